@@ -3,6 +3,7 @@
 //   1 posted functions, 2 platform events, 3 scheduler step (actions first),
 //   4 pending scene change, 5 draw and present, 6 release-pool drain, 7 quit.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     void stopLoop();
     void startLoop();
     bool isLooping() const { return looping_; }
+    // True until the first frame after a start or restart has run (its dt is 0).
+    bool firstFramePending() const { return firstFrame_; }
 
     // Scheduler pause: stops updates but keeps drawing.
     void pause() { paused_ = true; }
@@ -84,6 +87,9 @@ public:
 
     // Called after every pool drain (deferred texture purges).
     void addDrainListener(std::function<void()> fn) { drainListeners_.push_back(std::move(fn)); }
+    // Called at step 3 with the frame's dt, before the scheduler (the audio
+    // mixer advances its play positions here).
+    void addFrameListener(std::function<void(float)> fn) { frameListeners_.push_back(std::move(fn)); }
 
 private:
     Director();
@@ -99,6 +105,7 @@ private:
     std::vector<Retained<Scene>> stack_;
     bool hasNext_ = false;
     bool pushNext_ = false;
+    bool popNext_ = false;
     bool looping_ = true;
     bool paused_ = false;
     bool firstFrame_ = true;
@@ -114,6 +121,7 @@ private:
     };
     std::vector<Event> events_;
     std::vector<std::function<void()>> drainListeners_;
+    std::vector<std::function<void(float)>> frameListeners_;
 };
 
 }  // namespace eng

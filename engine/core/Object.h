@@ -4,6 +4,7 @@
 // Every ownable engine object derives from Object. A new object has count 1 and
 // sits in no pool; autorelease() adds one pending release to the current pool,
 // which the director drains once per frame, after drawing.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -48,7 +48,9 @@ PALETTE = {
 }
 P = PALETTE
 
-LATIN_FONT = "DejaVu Sans"
+# Comfortaa (Debian fonts-comfortaa) is the rounded face of the pack; text() thickens it a
+# little so words read chunky at small sizes.
+LATIN_FONT = "Comfortaa"
 CJK_FONT = "WenQuanYi Micro Hei"
 
 
@@ -428,13 +430,10 @@ def text(cv, s, cx, cy, size, fill_=None, outlines=(), max_w=None, max_h=None,
                              [(0, gradient[0]), (1, gradient[1])]))
     else:
         ctx.set_source_rgb(*(fill_ or P["white"]))
-    if cjk:
-        # The CJK face has no bold weight: a thin stroke of the fill colour emboldens it.
-        ctx.fill_preserve()
-        ctx.set_line_width(max(1.0, size * 0.045))
-        ctx.stroke()
-    else:
-        ctx.fill()
+    # Neither face is heavy enough on its own: a thin stroke of the fill emboldens the letters.
+    ctx.fill_preserve()
+    ctx.set_line_width(max(1.0, size * (0.045 if cjk else 0.035)))
+    ctx.stroke()
     return (x + e.x_bearing, y + e.y_bearing, e.width, e.height)
 
 

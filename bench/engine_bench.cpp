@@ -1,0 +1,134 @@
+// Engine against raw GLES2 on the same work, printed as a table:
+//   sprites  a frame of 300 sprites from 4 textures, each moved by actions
+//   brush    2,000 brush stamps into a 512 x 512 canvas plus a recomposite
+//            of the canvas through a mask
+// Figures are milliseconds per iteration (median of several runs); the ratio
+// engine / raw is what matters, not the absolute numbers.
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "DemoArt.h"
+#include "RawGles.h"
+#include "actions/Actions.h"
+#include "core/Clock.h"
+#include "core/Director.h"
+#include "core/Object.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "render/GL.h"
+#include "scene/RenderTexture.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+using namespace eng;
+
+namespace {
+
+double medianMs(int runs, int itersPerRun, const std::function<void()>& fn) {
+    std::vector<double> samples;
+    fn();  // warm-up: shader compiles, first uploads
+    for (int r = 0; r < runs; ++r) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < itersPerRun; ++i) fn();
+        auto t1 = std::chrono::steady_clock::now();
+        samples.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count() / itersPerRun);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+Scene* spriteScene(int count) {
+    Scene* scene = Scene::create();
+    const Color3B colours[] = {{244, 143, 177}, {206, 147, 216}, {165, 230, 200}, {255, 213, 79}};
+    Texture* tex[4];
+    for (int i = 0; i < 4; ++i) tex[i] = demo::disc(64, colours[i], ("bench:disc" + std::to_string(i)).c_str());
+    for (int i = 0; i < count; ++i) {
+        Sprite* s = Sprite::createWithTexture(tex[i % 4]);
+        s->setPosition(float((i * 37) % 768), float((i * 53) % 1152));
+        s->run(act::forever(act::sequence({act::moveBy(0.5, {20, 10}), act::moveBy(0.5, {-20, -10})})));
+        s->run(act::forever(act::rotateBy(2.0, 360)));
+        scene->addChild(s);
+    }
+    return scene;
+}
+
+}  // namespace
+
+int main() {
+    const int W = 768, H = 1152;
+    auto platform = HeadlessPlatform::create(W, H);
+    if (!platform) {
+        std::fprintf(stderr, "bench: no GL context (run with EGL_PLATFORM=surfaceless)\n");
+        return 1;
+    }
+    clock::useVirtual();
+    Director& d = Director::instance();
+    d.setPlatform(platform.get());
+
+    // (a) sprites: one full engine frame (actions, visit, draw, present).
+    d.startWith(spriteScene(300));
+    d.mainLoopStep();
+    double engineSprites = medianMs(7, 10, [&] {
+        clock::advanceFrame(1.0 / 60);
+        d.mainLoopStep();
+        glFinish();
+    });
+
+    // (b) brush: stamps through Sprite::visit into a render texture, then the
+    // canvas sprite and a multiply mask into an output render texture.
+    Retained<RenderTexture> canvas = RenderTexture::create(512, 512);
+    Retained<RenderTexture> output = RenderTexture::create(512, 512);
+    Retained<Sprite> brush = Sprite::createWithTexture(demo::disc(32, {255, 60, 120}, "bench:brush"));
+    Retained<Sprite> mask = Sprite::createWithTexture(demo::disc(512, {255, 255, 255}, "bench:mask"));
+    mask->setPosition(256, 256);
+    mask->setBlend(gl::BlendFunc::kMultiply);
+    double engineBrush = medianMs(5, 3, [&] {
+        canvas->beginCleared(0, 0, 0, 0);
+        for (int i = 0; i < 2000; ++i) {
+            float a = float(i) * 0.01f;
+            brush->setPosition(256 + 200 * std::cos(a * 3), 256 + 200 * std::sin(a * 2));
+            brush->visit(Affine());
+        }
+        canvas->end();
+        output->beginCleared(0, 0, 0, 0);
+        Sprite* shown = canvas->sprite();
+        Vec2 saved = shown->position();
+        shown->setPosition(256, 256);
+        shown->visit(Affine());
+        shown->setPosition(saved);
+        mask->visit(Affine());
+        output->end();
+        glFinish();
+        ReleasePool::current().drain();
+    });
+
+    // The raw reference, on the same context; the engine's cached state is
+    // forgotten afterwards so nothing leaks between the two.
+    double rawSprites, rawBrush;
+    {
+        bench::RawGles raw(platform->screenFramebuffer(), W, H);
+        float t = 0;
+        rawSprites = medianMs(7, 10, [&] {
+            raw.spritesFrame(300, t += 1.0f / 60);
+            platform->present();
+        });
+        rawBrush = medianMs(5, 3, [&] { raw.brushAndRecomposite(2000); });
+    }
+    gl::resetState();
+
+    std::printf("%-10s %12s %12s %8s\n", "case", "engine ms", "raw ms", "ratio");
+    std::printf("%-10s %12.3f %12.3f %8.2f\n", "sprites", engineSprites, rawSprites, engineSprites / rawSprites);
+    std::printf("%-10s %12.3f %12.3f %8.2f\n", "brush", engineBrush, rawBrush, engineBrush / rawBrush);
+
+    canvas.reset();
+    output.reset();
+    brush.reset();
+    mask.reset();
+    d.teardown();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A GL texture: RGBA8888 or RGB888 storage, linear filtering (or nearest),
+// clamp to edge, no mipmaps. Owns its GL name.
+#include <GLES2/gl2.h>
+
+#include <string>
+
+#include "core/Object.h"
+#include "core/Types.h"
+
+namespace eng {
+
+class Image;
+
+class Texture : public Object {
+public:
+    // Uploads an image: RGBA when it has alpha, else RGB. Autoreleased; null on failure.
+    static Texture* createFromImage(const Image* image);
+    // Uninitialised RGBA storage of w × h (render textures). Autoreleased.
+    static Texture* createEmpty(int w, int h);
+
+    bool initWithImage(const Image* image);
+    bool initEmpty(int w, int h);
+    ~Texture() override;
+
+    GLuint name() const { return name_; }
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    // Pixels = points: the content size is the pixel size.
+    Size contentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    bool hasAlpha() const { return hasAlpha_; }
+    bool premultiplied() const { return premultiplied_; }
+
+    // Linear (true, the default) or nearest filtering.
+    void setSmooth(bool smooth);
+    bool isSmooth() const { return smooth_; }
+
+    // The texture cache's key (a resolved file path or a chosen key); empty otherwise.
+    const std::string& key() const { return key_; }
+    void setKey(const std::string& k) { key_ = k; }
+
+private:
+    bool createName();
+    GLuint name_ = 0;
+    int width_ = 0, height_ = 0;
+    bool hasAlpha_ = true;
+    bool premultiplied_ = true;
+    bool smooth_ = true;
+    std::string key_;
+};
+
+}  // namespace eng

@@ -1,0 +1,3 @@
+#pragma once
+// The frame cache lives with sprite frames and animations.
+#include "scene/SpriteFrame.h"

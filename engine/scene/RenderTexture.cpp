@@ -1,0 +1,175 @@
+#include "scene/RenderTexture.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/Log.h"
+#include "render/GL.h"
+
+namespace eng {
+namespace {
+std::string& writable() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, DepthStencil depth) {
+    auto* rt = new RenderTexture();
+    if (!rt->init(width, height, format, depth)) {
+        delete rt;
+        return nullptr;
+    }
+    rt->autorelease();
+    return rt;
+}
+
+bool RenderTexture::init(int width, int height, PixelFormat, DepthStencil depth) {
+    if (width <= 0 || height <= 0) {
+        log::tagged(log::Level::Error, "RenderTexture", "bad size %d x %d", width, height);
+        return false;
+    }
+    if (!gl::contextAvailable()) {
+        log::tagged(log::Level::Error, "RenderTexture", "no GL context");
+        return false;
+    }
+    Texture* tex = Texture::createEmpty(width, height);
+    if (!tex) return false;
+    width_ = width;
+    height_ = height;
+    depthStencil_ = depth;
+    texture_ = tex;
+
+    const GLuint previous = gl::currentFramebuffer();
+    glGenFramebuffers(1, &fbo_);
+    gl::bindFramebuffer(fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->name(), 0);
+    bool complete;
+    if (depth == DepthStencil::Depth24Stencil8) complete = gl::attachDepthStencil(width, height, &depthRb_, &stencilRb_);
+    else complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::bindFramebuffer(previous);
+    if (!complete) {
+        log::tagged(log::Level::Error, "RenderTexture", "framebuffer of %d x %d is not complete", width, height);
+        return false;  // the destructor frees what was made
+    }
+
+    Sprite* s = Sprite::createWithTexture(tex);
+    if (!s) return false;
+    s->setBlend(gl::BlendFunc::kPremultiplied);
+    s->setPosition(width * 0.5f, height * 0.5f);
+    sprite_ = s;
+
+    setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
+    setAnchor(0.5f, 0.5f);
+    // New storage starts transparent.
+    clear(0, 0, 0, 0);
+    return true;
+}
+
+RenderTexture::~RenderTexture() {
+    if (begun_ > 0) {
+        log::tagged(log::Level::Error, "RenderTexture", "destroyed between begin and end");
+        while (begun_ > 0) end();
+    }
+    if (gl::contextAvailable()) {
+        if (fbo_) {
+            gl::forgetFramebuffer(fbo_);
+            glDeleteFramebuffers(1, &fbo_);
+        }
+        if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+        if (stencilRb_) glDeleteRenderbuffers(1, &stencilRb_);
+    }
+}
+
+void RenderTexture::begin() {
+    if (!fbo_) return;
+    ++begun_;
+    gl::pushTarget(fbo_, 0, 0, width_, height_,
+                   Mat4::ortho(0, static_cast<float>(width_), 0, static_cast<float>(height_)));
+}
+
+void RenderTexture::beginCleared(float r, float g, float b, float a) {
+    begin();
+    if (begun_ > 0) gl::clear(r, g, b, a);
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    beginCleared(r, g, b, a);
+    end();
+}
+
+void RenderTexture::end() {
+    if (begun_ <= 0) {
+        log::tagged(log::Level::Error, "RenderTexture", "end without begin");
+        return;
+    }
+    --begun_;
+    // Read-backs and later samples of the texture see every draw: GL orders them
+    // after the commands already issued, so no wait is needed here.
+    gl::popTarget();
+}
+
+Retained<Image> RenderTexture::readImage(bool upright) {
+    if (!fbo_) return nullptr;
+    Retained<Image> img = Retained<Image>::adopt(new Image());
+    if (!img->init(width_, height_)) return nullptr;
+    const GLuint previous = gl::currentFramebuffer();
+    gl::bindFramebuffer(fbo_);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img->data());
+    gl::bindFramebuffer(previous);
+    if (upright) {
+        const size_t stride = static_cast<size_t>(width_) * 4;
+        std::vector<uint8_t> tmp(stride);
+        uint8_t* d = img->data();
+        for (int y = 0; y < height_ / 2; ++y) {
+            uint8_t* a = d + static_cast<size_t>(y) * stride;
+            uint8_t* b = d + static_cast<size_t>(height_ - 1 - y) * stride;
+            std::memcpy(tmp.data(), a, stride);
+            std::memcpy(a, b, stride);
+            std::memcpy(b, tmp.data(), stride);
+        }
+    }
+    img->setHasAlpha(true);
+    img->setPremultiplied(true);
+    return img;
+}
+
+bool RenderTexture::save(const std::string& path, ImageFormat format) {
+    if (path.empty()) {
+        log::tagged(log::Level::Error, "RenderTexture", "save: empty path");
+        return false;
+    }
+    Retained<Image> img = readImage(true);
+    if (!img) return false;
+    const std::string full = resolveWritablePath(path);
+    bool ok;
+    if (format == ImageFormat::PNG) {
+        // Files hold straight colours; reloading premultiplies them back exactly.
+
+        img->setPremultiplied(false);
+        ok = img->saveAs(full, Image::FileFormat::Png, false);
+    } else {
+        ok = img->saveAs(full, Image::FileFormat::Jpeg, true);
+    }
+    if (!ok) log::tagged(log::Level::Error, "RenderTexture", "cannot save \"%s\"", full.c_str());
+    return ok;
+}
+
+void RenderTexture::setWritableFolder(const std::string& folder) {
+    std::string f = folder;
+    if (!f.empty() && f.back() != '/') f += '/';
+    writable() = f;
+}
+
+const std::string& RenderTexture::writableFolder() { return writable(); }
+
+std::string RenderTexture::resolveWritablePath(const std::string& path) {
+    if (fileio::isAbsolute(path)) return path;
+    return writable() + path;
+}
+
+void RenderTexture::draw(const Affine& transform) {
+    if (sprite_) sprite_->visit(transform);
+}
+
+}  // namespace eng

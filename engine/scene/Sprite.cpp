@@ -1,0 +1,196 @@
+#include "scene/Sprite.h"
+
+#include <utility>
+
+#include "core/Log.h"
+#include "render/ProgramCache.h"
+#include "render/TextureCache.h"
+
+namespace eng {
+namespace {
+
+template <class F>
+Sprite* make(F&& initFn) {
+    auto* s = new Sprite();
+    if (!initFn(s)) {
+        delete s;
+        return nullptr;
+    }
+    s->autorelease();
+    return s;
+}
+
+uint8_t mulByte(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+}  // namespace
+
+Sprite* Sprite::create() { return make([](Sprite* s) { return s->init(); }); }
+
+Sprite* Sprite::create(const std::string& file) {
+    return make([&](Sprite* s) { return s->initWithFile(file); });
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    if (!texture) {
+        log::tagged(log::Level::Error, "Sprite", "createWithTexture: null texture");
+        return nullptr;
+    }
+    Size s = texture->contentSize();
+    return createWithTexture(texture, Rect(0, 0, s.width, s.height));
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& region) {
+    return make([&](Sprite* s) { return s->initWithTexture(texture, region); });
+}
+
+Sprite* Sprite::createFromFrame(SpriteFrame* frame) {
+    return make([&](Sprite* s) { return s->initWithFrame(frame); });
+}
+
+Sprite* Sprite::createFromFrameName(const std::string& name) {
+    SpriteFrame* f = FrameCache::instance().frame(name);
+    if (!f) {
+        log::tagged(log::Level::Error, "Sprite", "no sprite frame named \"%s\"", name.c_str());
+        return nullptr;
+    }
+    return createFromFrame(f);
+}
+
+Sprite::Sprite() { anchor_ = Vec2(0.5f, 0.5f); }
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture* tex = TextureCache::instance().load(file);
+    if (!tex) {
+        log::tagged(log::Level::Error, "Sprite", "cannot make a sprite of \"%s\"", file.c_str());
+        return false;
+    }
+    Size s = tex->contentSize();
+    return initWithTexture(tex, Rect(0, 0, s.width, s.height));
+}
+
+bool Sprite::initWithTexture(Texture* texture, const Rect& region) {
+    texture_ = texture;
+    frame_.reset();
+    flipH_ = flipV_ = false;
+    blend_ = gl::BlendFunc::kPremultiplied;
+    setAnchor(0.5f, 0.5f);
+    setTextureRegion(region);
+    return true;
+}
+
+bool Sprite::initWithFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log::tagged(log::Level::Error, "Sprite", "null sprite frame");
+        return false;
+    }
+    if (!initWithTexture(frame->texture(), frame->rect())) return false;
+    showFrame(frame);
+    return true;
+}
+
+void Sprite::setTexture(Texture* texture) {
+    if (texture_ == texture) return;
+    texture_ = texture;
+    frame_.reset();
+}
+
+void Sprite::setTextureRegion(const Rect& region) {
+    region_ = region;
+    rotated_ = false;
+    quadOffset_ = Vec2();
+    frame_.reset();
+    setContentSize(region.size);
+}
+
+SpriteFrame* Sprite::currentFrame() {
+    if (!frame_ && texture_) frame_ = SpriteFrame::create(texture_.get(), region_, rotated_);
+    return frame_.get();
+}
+
+void Sprite::showFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log::tagged(log::Level::Error, "Sprite", "showFrame: null frame");
+        return;
+    }
+    Retained<SpriteFrame> keep(frame);
+    texture_ = frame->texture();
+    region_ = frame->rect();
+    rotated_ = frame->isRotated();
+    Size full = frame->untrimmedSize();
+    setContentSize(full);
+    // The trimmed picture sits centred in the untrimmed box, moved by the trim offset.
+    quadOffset_ = Vec2((full.width - region_.size.width) * 0.5f + frame->trimOffset().x,
+                       (full.height - region_.size.height) * 0.5f + frame->trimOffset().y);
+    frame_ = std::move(keep);
+}
+
+const gl::Quad& Sprite::quad() const {
+    const float w = region_.size.width, h = region_.size.height;
+    const float x0 = quadOffset_.x, y0 = quadOffset_.y;
+    quad_.tl.x = x0;     quad_.tl.y = y0 + h; quad_.tl.z = 0;
+    quad_.bl.x = x0;     quad_.bl.y = y0;     quad_.bl.z = 0;
+    quad_.tr.x = x0 + w; quad_.tr.y = y0 + h; quad_.tr.z = 0;
+    quad_.br.x = x0 + w; quad_.br.y = y0;     quad_.br.z = 0;
+
+    // Texture coordinates of the picture's corners (v = 0 is the texture's first row,
+    // shown at the top).
+    struct UV { float u, v; };
+    UV tl{0, 0}, bl{0, 0}, tr{0, 0}, br{0, 0};
+    if (texture_ && texture_->pixelWidth() > 0 && texture_->pixelHeight() > 0) {
+        const float tw = static_cast<float>(texture_->pixelWidth());
+        const float th = static_cast<float>(texture_->pixelHeight());
+        const float rx = region_.origin.x, ry = region_.origin.y;
+        if (!rotated_) {
+            float l = rx / tw, r = (rx + w) / tw, t = ry / th, b = (ry + h) / th;
+            tl = {l, t}; bl = {l, b}; tr = {r, t}; br = {r, b};
+        } else {
+            // Stored turned clockwise: the picture's top row is the region's right column.
+            float l = rx / tw, r = (rx + h) / tw, t = ry / th, b = (ry + w) / th;
+            tl = {r, t}; tr = {r, b}; bl = {l, t}; br = {l, b};
+        }
+    }
+    if (flipH_) {
+        std::swap(tl, tr);
+        std::swap(bl, br);
+    }
+    if (flipV_) {
+        std::swap(tl, bl);
+        std::swap(tr, br);
+    }
+    quad_.tl.u = tl.u; quad_.tl.v = tl.v;
+    quad_.bl.u = bl.u; quad_.bl.v = bl.v;
+    quad_.tr.u = tr.u; quad_.tr.v = tr.v;
+    quad_.br.u = br.u; quad_.br.v = br.v;
+
+    const Color3B c = displayedColor();
+    const uint8_t o = displayedOpacity();
+    const uint8_t r = mulByte(c.r, o), g = mulByte(c.g, o), b = mulByte(c.b, o);
+    for (gl::Vertex* v : {&quad_.tl, &quad_.bl, &quad_.tr, &quad_.br}) {
+        v->r = r; v->g = g; v->b = b; v->a = o;
+    }
+    return quad_;
+}
+
+std::string Sprite::textureFile() const { return texture_ ? texture_->key() : std::string(); }
+
+void Sprite::draw(const Affine& transform) {
+    if (!texture_ || region_.size.width <= 0 || region_.size.height <= 0) return;
+    const float threshold = gl::stencilAlphaThreshold();
+    const bool alphaTest = false;
+    ProgramCache& cache = ProgramCache::instance();
+    Program* p = alphaTest ? cache.builtin(ProgramCache::Builtin::AlphaTest)
+                           : (program_ ? program_.get() : cache.builtin(ProgramCache::Builtin::TextureColor));
+    if (!p) return;
+    gl::setModelView(transform);
+    gl::useAttributes(gl::PositionColorTexCoord);
+    gl::setBlend(blend_);
+    p->setStandardUniforms();
+    if (alphaTest) p->setUniform1f("u_alphaThreshold", threshold);
+    else if (program_) onProgramUniforms(*p);
+    gl::bindTexture(texture_.get());
+    gl::drawQuad(quad());
+}
+
+}  // namespace eng

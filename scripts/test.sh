@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs what is missing, builds the project twice (a normal build and one
+# with AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both.
+set -eu
+cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+[ "$jobs" -gt 4 ] && jobs=4
+
+./scripts/install-deps.sh
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The sanitizer build shares the normal build's asset pack instead of drawing its own.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON \
+      -DBUILD_ASSETS=OFF -DBUILD_BENCHMARKS=OFF -DASSET_PACK_DIR="$PWD/build/assets" >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"

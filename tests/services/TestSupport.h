@@ -1,0 +1,87 @@
+#pragma once
+// Helpers shared by the service tests: temporary folders, file bytes, random
+// bytes and MP3 files encoded on the fly.
+#include <lame/lame.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "audio/Audio.h"
+#include "core/Log.h"
+#include "services/Files.h"
+
+namespace svc {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "svc-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data())) path_ = buf.data();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline void writeFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+inline std::string randomBytes(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string out(n, '\0');
+    for (char& c : out) c = char(rng() & 0xFF);
+    return out;
+}
+
+// A sine tone encoded to MP3 with LAME (no tag frame, so every frame is audio).
+inline std::string makeMp3(double seconds, int rate = 44100, int channels = 1, double hz = 440) {
+    lame_t lame = lame_init();
+    lame_set_in_samplerate(lame, rate);
+    lame_set_out_samplerate(lame, rate);
+    lame_set_num_channels(lame, channels);
+    lame_set_mode(lame, channels == 1 ? MONO : JOINT_STEREO);
+    lame_set_brate(lame, 64);
+    lame_set_bWriteVbrTag(lame, 0);
+    lame_set_quality(lame, 7);
+    if (lame_init_params(lame) < 0) {
+        lame_close(lame);
+        return std::string();
+    }
+    int n = int(seconds * rate);
+    std::vector<short> left(static_cast<size_t>(n)), right(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        left[size_t(i)] = short(8000 * std::sin(2 * M_PI * hz * i / rate));
+        right[size_t(i)] = left[size_t(i)];
+    }
+    std::vector<unsigned char> out(size_t(1.25 * n + 7200) + 16384);
+    int used = lame_encode_buffer(lame, left.data(), right.data(), n, out.data(), int(out.size()));
+    int tail = used >= 0 ? lame_encode_flush(lame, out.data() + used, int(out.size()) - used) : -1;
+    lame_close(lame);
+    if (used < 0 || tail < 0) return std::string();
+    return std::string(reinterpret_cast<char*>(out.data()), size_t(used + tail));
+}
+
+}  // namespace svc

@@ -1,0 +1,6 @@
+"""Background music loop "sound/BGM_5.mp3" (see _music.py for the track)."""
+from . import _music
+
+
+def build(pack):
+    _music.build_track(pack, 5)
