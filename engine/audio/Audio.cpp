@@ -182,6 +182,7 @@ public:
         stream_.reset();
         cache_.clear();
         failed_.clear();
+        failedMusic_.clear();
         setDevice(nullptr);
     }
 
@@ -204,12 +205,12 @@ public:
 
     bool musicPlay(const std::string& name, bool loop) {
         ensureDevice();
-        if (failed_.count(name)) return false;
+        if (failedMusic_.count(name)) return false;
         std::string path = Files::resolve(name);
         if (path.empty()) return failMusic(name, "not found");
         auto bytes = std::make_shared<ByteBuffer>();
         if (!Files::readAll(path, *bytes, kMaxFileBytes)) {
-            failed_.insert(name);
+            failedMusic_.insert(name);
             return false;
         }
         auto stream = std::make_unique<Mp3Stream>();
@@ -245,7 +246,7 @@ public:
     }
 
     bool failMusic(const std::string& name, const std::string& why) {
-        failed_.insert(name);
+        failedMusic_.insert(name);
         log::tagged(log::Level::Warn, kMusicTag, "%s: %s", name.c_str(), why.c_str());
         return false;
     }
@@ -555,7 +556,8 @@ private:
     // Main thread only.
     std::unique_ptr<Mp3Stream> stream_;
     std::map<std::string, std::shared_ptr<const Pcm>> cache_;
-    std::set<std::string> failed_;
+    std::set<std::string> failed_;       // effects
+    std::set<std::string> failedMusic_;
     int nextId_ = 1;
     uint64_t order_ = 0;
     double clock_ = 0;

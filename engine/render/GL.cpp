@@ -215,14 +215,26 @@ void popTarget() {
         return;
     }
     s.targets.pop_back();
-    if (s.targets.empty() && s.fallback.vw == 0) {
-        // Nothing below: leave the framebuffer as it is but drop our clip state.
-        s.cache.scissorKnown = false;
-        setStencilTest(false);
+    if (s.targets.empty()) {
+        // Nothing below: the framebuffer stays bound, our scissor and clip state go.
         applyScissor();
+        setStencilTest(false);
         return;
     }
     applyTarget();
+}
+
+Rect projectToPixels(const Rect& r) {
+    const Target& t = top();
+    const Mat4& p = t.projection;
+    auto toPixel = [&](float x, float y) {
+        float nx = p.m[0] * x + p.m[4] * y + p.m[12];
+        float ny = p.m[1] * x + p.m[5] * y + p.m[13];
+        return Vec2(t.vx + (nx + 1) * 0.5f * t.vw, t.vy + (ny + 1) * 0.5f * t.vh);
+    };
+    Vec2 a = toPixel(r.minX(), r.minY());
+    Vec2 b = toPixel(r.maxX(), r.maxY());
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
 int targetDepth() { return static_cast<int>(st().targets.size()); }

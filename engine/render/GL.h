@@ -129,6 +129,9 @@ void drawVertices(GLenum mode, const Vertex* vertices, int count);
 // --- scissor ----------------------------------------------------------------------
 // Rectangles in the current target's pixels, intersected with the enclosing one.
 void pushScissor(const Rect& pixels);
+// A rectangle in the current target's space (design units on the screen) in pixels,
+// through the projection and the viewport: what scroll views hand to pushScissor.
+Rect projectToPixels(const Rect& targetSpaceRect);
 void popScissor();
 bool scissorActive();
 

@@ -55,6 +55,7 @@ bool RenderTexture::init(int width, int height, PixelFormat, DepthStencil depth)
 
     Sprite* s = Sprite::createWithTexture(tex);
     if (!s) return false;
+    s->setFlipV(true);
     s->setBlend(gl::BlendFunc::kPremultiplied);
     s->setPosition(width * 0.5f, height * 0.5f);
     sprite_ = s;
@@ -145,7 +146,7 @@ bool RenderTexture::save(const std::string& path, ImageFormat format) {
     bool ok;
     if (format == ImageFormat::PNG) {
         // Files hold straight colours; reloading premultiplies them back exactly.
-
+        img->unpremultiply();
         img->setPremultiplied(false);
         ok = img->saveAs(full, Image::FileFormat::Png, false);
     } else {

@@ -178,19 +178,36 @@ std::string Sprite::textureFile() const { return texture_ ? texture_->key() : st
 void Sprite::draw(const Affine& transform) {
     if (!texture_ || region_.size.width <= 0 || region_.size.height <= 0) return;
     const float threshold = gl::stencilAlphaThreshold();
-    const bool alphaTest = false;
+    const bool alphaTest = threshold < 1.0f;
     ProgramCache& cache = ProgramCache::instance();
     Program* p = alphaTest ? cache.builtin(ProgramCache::Builtin::AlphaTest)
                            : (program_ ? program_.get() : cache.builtin(ProgramCache::Builtin::TextureColor));
     if (!p) return;
-    gl::setModelView(transform);
     gl::useAttributes(gl::PositionColorTexCoord);
     gl::setBlend(blend_);
+    gl::bindTexture(texture_.get());
+    if (program_ && !alphaTest) {
+        // Custom programs see the sprite's quad in node space with the full
+        // transform in the model-view, as their shaders expect.
+        gl::setModelView(transform);
+        p->setStandardUniforms();
+        onProgramUniforms(*p);
+        gl::drawQuad(quad());
+        return;
+    }
+    // Built-in programs: the corners go to target space on the CPU, so the MVP is
+    // the projection alone and stays the same from one sprite to the next (no
+    // uniform upload per sprite, which the software rasterizer pays dearly for).
+    gl::Quad q = quad();
+    for (gl::Vertex* v : {&q.tl, &q.bl, &q.tr, &q.br}) {
+        Vec2 w = transform.apply({v->x, v->y});
+        v->x = w.x;
+        v->y = w.y;
+    }
+    gl::setModelView(Affine());
     p->setStandardUniforms();
     if (alphaTest) p->setUniform1f("u_alphaThreshold", threshold);
-    else if (program_) onProgramUniforms(*p);
-    gl::bindTexture(texture_.get());
-    gl::drawQuad(quad());
+    gl::drawQuad(q);
 }
 
 }  // namespace eng

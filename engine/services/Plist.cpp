@@ -319,8 +319,9 @@ Retained<Value> Plist::parse(const void* data, size_t size, const std::string& n
     }
     pugi::xml_document doc;
     // No end-of-line normalisation and single white-space text kept, so
-    // string content comes back byte for byte.
-    unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single;
+    // string content comes back byte for byte; as a fragment, so text outside
+    // the root element is seen (and refused) instead of silently dropped.
+    unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
     pugi::xml_parse_result r = doc.load_buffer(data, size, options, pugi::encoding_utf8);
     if (!r) {
         log::tagged(log::Level::Warn, kTag, "%s: %s at offset %lld", name.c_str(), r.description(),

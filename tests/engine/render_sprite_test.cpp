@@ -353,6 +353,15 @@ TEST_F(RenderTest, TargetsNestAndScissorsIntersect) {
     EXPECT_TRUE(pixelNear(img->pixel(0, 0), {0, 255, 0, 255}));
     EXPECT_TRUE(pixelNear(img->pixel(3, 0), kClear));
     EXPECT_TRUE(pixelNear(at(inner, 1, 1), {0, 0, 255, 255})) << "the inner texture was cleared whole";
+
+    // Design units to pixels through the no-border viewport of a 1080 × 2340 frame.
+    gl::pushTarget(harness().platform()->screenFramebuffer(), -240, 0, 1560, 2340, Mat4::ortho(0, 768, 0, 1152));
+    Rect px = gl::projectToPixels(Rect(118.1538f, 576, 100, 100));
+    gl::popTarget();
+    EXPECT_NEAR(px.minX(), 0, 0.01);
+    EXPECT_NEAR(px.minY(), 1170, 0.01);
+    EXPECT_NEAR(px.size.width, 203.125, 0.01);
+    EXPECT_NEAR(px.size.height, 203.125, 0.01);
 }
 
 TEST_F(RenderTest, PolygonFillsItsConvexShape) {

@@ -587,3 +587,37 @@ def window_arch(cv, x, y, w, h, night=False, frame=None):
     for t in (0.45, 0.72):
         stroke(ctx, lambda c, t=t: (c.move_to(x, y + h * t), c.line_to(x + w, y + h * t)), frame, lw)
     stroke(ctx, p, darker(frame, 0.25), 1.5)
+
+
+def authored(rel):
+    """Path of a hand-authored file under the repository's assets folder."""
+    import os
+    return os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", rel))
+
+
+def copy_particles(pack, names):
+    for n in names:
+        pack.copy("particles/" + n, authored("particles/" + n))
+
+
+def json_text(obj):
+    """Stable, compact-but-readable JSON (sorted nowhere: keys keep the order given)."""
+    import json
+    return json.dumps(obj, indent=1, ensure_ascii=False) + "\n"
+
+
+def rose_bush(cv, x, y, w, h, seed, leaf=None, roses=None):
+    """A rounded bush with roses; (x, y, w, h) its box."""
+    r = rng(seed)
+    leaf = leaf or rgb(110, 175, 110)
+    roses = roses or [rgb(255, 140, 180), rgb(240, 80, 120), rgb(255, 200, 220)]
+    blobs = []
+    for k in range(int(w * h / 1800) + 6):
+        bx, by = r.uniform(x + w * 0.1, x + w * 0.9), r.uniform(y + h * 0.25, y + h)
+        br = r.uniform(min(w, h) * 0.16, min(w, h) * 0.3)
+        blobs.append((bx, by, br))
+    for (bx, by, br) in blobs:
+        outline_fill(cv, lambda c, bx=bx, by=by, br=br: circle(c, bx, by, br), leaf, ow=2.5)
+    for k in range(int(w * h / 2600) + 3):
+        m_rose(cv, r.uniform(x + w * 0.12, x + w * 0.88), r.uniform(y + h * 0.3, y + h * 0.95), r.uniform(26, 40),
+               roses[k % len(roses)], leaves=False)
