@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "actions/ActionManager.h"
+
 #include "core/Application.h"
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -201,6 +203,8 @@ void Director::teardown() {
     TouchDispatcher::instance().reset();
     KeyDispatcher::instance().reset();
     Scheduler::instance().close();
+    // Nodes kept outside the scene may still hold actions; no step runs after this.
+    ActionManager::instance().removeAll();
     FrameCache::instance().clear();
     TextureCache::instance().clear();
     ProgramCache::instance().clear();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -251,9 +252,13 @@ public:
                 return true;
             }
             out_ += "<dict>\n";
-            // std::map keeps byte order of the keys.
-            for (const auto& kv : *d) {
-                auto iv = as<Value>(kv.second.get());
+            // Keys in byte order of what is written: a key whose control
+            // characters were replaced sorts (and collides) as written.
+            std::map<std::string, const Object*> written;
+            for (const auto& kv : *d) written[clean(kv.first)] = kv.second.get();
+            if (written.size() != d->count()) replacedControl_ = true;
+            for (const auto& kv : written) {
+                auto iv = as<Value>(kv.second);
                 if (!iv) return fail("key \"" + kv.first + "\" holds an object that is not a value");
                 indent(depth);
                 out_ += "<key>";
@@ -280,23 +285,30 @@ private:
 
     void indent(int n) { out_.append(size_t(n > 0 ? n : 0), '\t'); }
 
-    void escaped(const std::string& s) {
+    // Replaces characters XML 1.0 cannot carry by U+FFFD.
+    std::string clean(const std::string& s) {
+        std::string out;
+        out.reserve(s.size());
         for (char c : s) {
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                out += "\xEF\xBF\xBD";
+                replacedControl_ = true;
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+
+    void escaped(const std::string& raw) {
+        for (char c : clean(raw)) {
             switch (c) {
             case '&': out_ += "&amp;"; break;
             case '<': out_ += "&lt;"; break;
             case '>': out_ += "&gt;"; break;
             // A raw carriage return would be folded into a line feed by XML readers.
             case '\r': out_ += "&#13;"; break;
-            case '\t':
-            case '\n': out_ += c; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out_ += "\xEF\xBF\xBD";  // U+FFFD: XML 1.0 cannot carry this character
-                    replacedControl_ = true;
-                } else {
-                    out_ += c;
-                }
+            default: out_ += c;
             }
         }
     }

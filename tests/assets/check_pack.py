@@ -364,6 +364,11 @@ def check_truetype(rep, pack, rel):
 
 # ---------------------------------------------------------------- sounds
 
+# Decoded samples this close to full scale (-0.13 dBFS) mean the level was not kept under its
+# ceiling: the sound clips, or will on a decoder with a little more overshoot.
+CLIP_LEVEL = 32276
+
+
 def decode_mp3(path):
     """Decodes with LAME; answers (seconds, channels, rate, clipped samples) or raises."""
     fd, wav = tempfile.mkstemp(suffix=".wav")
@@ -377,7 +382,7 @@ def decode_mp3(path):
             n, ch, rate = w.getnframes(), w.getnchannels(), w.getframerate()
             data = w.readframes(n)
         samples = struct.unpack("<%dh" % (len(data) // 2), data) if data else ()
-        clipped = sum(1 for s in samples if s >= 32767 or s <= -32768)
+        clipped = sum(1 for s in samples if abs(s) >= CLIP_LEVEL)
         return n / float(rate), ch, rate, clipped
     finally:
         os.remove(wav)
@@ -401,7 +406,7 @@ def check_mp3_result(rep, rel, checks, result):
     if "longer" in checks and dur <= float(checks["longer"]):
         rep.fail(rel, "lasts %.2f s, must last more than %s s" % (dur, checks["longer"]))
     if clipped > 0:
-        rep.fail(rel, "clips (%d samples at full scale)" % clipped)
+        rep.fail(rel, "clips (%d samples within 0.13 dB of full scale)" % clipped)
 
 
 # ---------------------------------------------------------------- driver

@@ -110,6 +110,24 @@ TEST_F(ActionsOwnership, CallbackDestroyingAnotherAnimatedNodeMidStep) {
     runUntil(10);
 }
 
+TEST_F(ActionsOwnership, TargetSurvivesItsOwnRemovalUntilTheStepEnds) {
+    // A callback may go on using its node after removing it: the manager holds
+    // the target while stepping it.
+    auto* n = new Probe(&destroyed);
+    root()->addChild(n);
+    n->release();  // the root owns it
+    int destroyedInside = -1;
+    frame([&] {
+        n->run(call([&] {
+            n->removeFromParent(true);
+            destroyedInside = destroyed;
+            n->setVisible(false);
+        }));
+    });
+    EXPECT_EQ(destroyedInside, 0);
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST_F(ActionsOwnership, TaggedActionsStopAlone) {
     Node* n = addNode();
     Action* fade = nullptr;

@@ -252,7 +252,7 @@ TEST_F(ActionsTiming, ActionsOnOneNodeRunInTheOrderAdded) {
     EXPECT_EQ(n->actionCount(), 1u);
 }
 
-// Semantics of remove / re-add: a forever action keeps its elapsed time while off stage.
+// Remove without cleanup and add again: a forever action keeps its elapsed time while off stage.
 struct ReaddCase {
     const char* name;
     int offFrames;  // 0: reparented inside one touch handler

@@ -2,13 +2,14 @@
 
 ``--list`` prints the family names (the build makes one command per family,
 so an unchanged family is not redrawn). ``--deps`` prints one line per family,
-``name:pattern,pattern`` with the authored inputs (globs under ``assets/``)
-it reads. Each run writes the family's manifest
+``name:pattern,pattern:helper.py,helper.py`` with the authored inputs (globs
+under ``assets/``) it reads and the helper modules of families/ it imports. Each run writes the family's manifest
 (``<out>/.manifest/<family>.txt``), removes the files an earlier run of the
 same family wrote and this one did not, and, with ``--sheets DIR``, writes
 its contact sheet.
 """
 import argparse
+import ast
 import importlib
 import os
 import pkgutil
@@ -27,6 +28,31 @@ def family_names():
 
 def family_module(name):
     return importlib.import_module("assetgen.families." + name)
+
+
+def helper_modules(name, seen=None):
+    """The families' helper modules ("_" prefix) that a family imports, directly or through
+    another helper, found by reading the import statements (nothing is run)."""
+    seen = set() if seen is None else seen
+    path = os.path.join(os.path.dirname(families.__file__), name + ".py")
+    try:
+        with open(path, encoding="utf-8") as f:
+            tree = ast.parse(f.read(), path)
+    except (OSError, SyntaxError):
+        return seen
+    for node in ast.walk(tree):
+        found = []
+        if isinstance(node, ast.ImportFrom) and node.level == 1:
+            if node.module:
+                found.append(node.module.split(".")[0])
+            else:
+                found.extend(a.name for a in node.names)
+        for mod in found:
+            if mod.startswith("_") and mod not in seen and \
+                    os.path.isfile(os.path.join(os.path.dirname(path), mod + ".py")):
+                seen.add(mod)
+                helper_modules(mod, seen)
+    return seen
 
 
 def _read_manifest(path):
@@ -52,7 +78,8 @@ def main(argv=None):
     if args.deps:
         for name in family_names():
             inputs = getattr(family_module(name), "INPUTS", ())
-            print("%s:%s" % (name, ",".join(inputs)))
+            helpers = sorted(m + ".py" for m in helper_modules(name))
+            print("%s:%s:%s" % (name, ",".join(inputs), ",".join(helpers)))
         return 0
     if not args.family or not args.out:
         ap.error("--family and --out are needed")
@@ -64,10 +91,16 @@ def main(argv=None):
     manifest = pack.path(".manifest/%s.txt" % args.family)
     before = _read_manifest(manifest)
     module.build(pack)
-    # Files this family no longer makes must not linger in the pack.
+    # Files this family no longer makes must not linger in the pack, unless another family
+    # has taken them over.
     now = set(pack.written)
+    others = set()
+    mdir = os.path.dirname(manifest)
+    for other in os.listdir(mdir):
+        if other.endswith(".txt") and other != args.family + ".txt":
+            others.update(_read_manifest(os.path.join(mdir, other)))
     for rel in before:
-        if rel not in now and ".." not in rel.split("/") and not os.path.isabs(rel):
+        if rel not in now and rel not in others and ".." not in rel.split("/") and not os.path.isabs(rel):
             try:
                 os.remove(os.path.join(args.out, rel))
             except OSError:

@@ -553,7 +553,8 @@ def blur_canvas(cv, radius):
     """Gaussian blur of the whole canvas (straight through Pillow)."""
     from PIL import ImageFilter
     from . import imageio
-    img = cv.image().filter(ImageFilter.GaussianBlur(radius))
+    # blur in premultiplied form, so transparent pixels do not darken the fringes
+    img = cv.image().convert("RGBa").filter(ImageFilter.GaussianBlur(radius)).convert("RGBA")
     out = Canvas(cv.w, cv.h)
     out.paste(img, 0, 0)
     return out

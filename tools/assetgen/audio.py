@@ -356,31 +356,32 @@ def to_pcm16(x):
     return (np.round(y * 32767.0)).astype("<i2").tobytes()
 
 
+def write_wav(path, x, sr, stereo=False):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(2 if stereo else 1)
+        w.setsampwidth(2)
+        w.setframerate(sr)
+        w.writeframes(to_pcm16(x.reshape(-1) if stereo else x))
+
+
 def lame_encode(x, sr, bitrate, stereo=False):
     """MP3 bytes from float samples (mono array or (n, 2)); constant bit rate, LAME info header kept."""
-    if stereo:
-        raw = to_pcm16(x.reshape(-1))
-        mode = "j"
-    else:
-        raw = to_pcm16(x)
-        mode = "m"
-    cmd = ["lame", "-r", "-s", "%g" % (sr / 1000.0), "--bitwidth", "16", "--signed", "--little-endian",
-           "-m", mode, "-b", str(bitrate), "--cbr", "-q", "2", "--resample", "%g" % (sr / 1000.0),
-           "--noreplaygain", "--silent", "-"]
-    # LAME writes its information header (delay and padding, for gapless decoding) by seeking
-    # back to the start of the file when it is done, so the output must be a real file.
-    fd, path = tempfile.mkstemp(suffix=".mp3")
-    os.close(fd)
-    try:
-        res = subprocess.run(cmd + [path], input=raw, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                             check=False)
-        with open(path, "rb") as f:
-            out = f.read()
-    finally:
-        os.remove(path)
-    if res.returncode != 0 or not out:
+    # LAME reads a WAV file (its raw stdin path may seek) and writes its information header
+    # (delay and padding, for gapless decoding) by seeking back to the start of the output,
+    # so both ends are real files.
+    with tempfile.TemporaryDirectory(prefix="assetgen-") as d:
+        src, out = os.path.join(d, "in.wav"), os.path.join(d, "out.mp3")
+        write_wav(src, x, sr, stereo)
+        cmd = ["lame", "-m", "j" if stereo else "m", "-b", str(bitrate), "--cbr", "-q", "2",
+               "--resample", "%g" % (sr / 1000.0), "--noreplaygain", "--silent", src, out]
+        res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+        data = b""
+        if os.path.exists(out):
+            with open(out, "rb") as f:
+                data = f.read()
+    if res.returncode != 0 or not data:
         raise RuntimeError("lame failed: %s" % res.stderr.decode(errors="replace"))
-    return out
+    return data
 
 
 def encode_fx(x, sr=SR_FX, lufs=-18.0, peak_db=-3.0):

@@ -196,7 +196,10 @@ HeadlessPlatform::~HeadlessPlatform() {
             eglDestroyContext(dpy, static_cast<EGLContext>(context_));
         }
         if (surface_) eglDestroySurface(dpy, static_cast<EGLSurface>(surface_));
-        eglTerminate(dpy);
+        // The display stays initialised for the life of the process: tests make
+        // many platforms in a row, and terminating unloads the driver each time
+        // (slow, and its allocations then look leaked to the leak checker).
+        eglReleaseThread();
     }
 }
 

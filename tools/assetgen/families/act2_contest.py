@@ -144,6 +144,9 @@ def wrap_lines(ctx, words, size, max_w, cjk):
     tokens = list(words) if cjk else words.split(" ")
     lines, cur = [], ""
     for t in tokens:
+        if cjk and cur and t in "！，。？…、":
+            cur += t  # punctuation never starts a line
+            continue
         cand = (cur + t) if cjk else (cur + " " + t if cur else t)
         if ctx.text_extents(cand).x_advance > max_w and cur:
             lines.append(cur)

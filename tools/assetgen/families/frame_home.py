@@ -66,16 +66,24 @@ def castle(cv):
     tower(cv, 384, base - 120, 392, 70, 90)
 
 
-def flowers(ctx, rnd, y0, y1, n):
-    for _ in range(n):
-        x = rnd.uniform(0, W)
-        y = rnd.uniform(y0, y1)
-        r = rnd.uniform(3, 5.5)
-        col = rnd.choice([P["rose"], P["white"], P["lilac"], S.lighter(P["magenta"], 0.3)])
-        for k in range(5):
-            a = k * 2 * math.pi / 5
-            S.fill(ctx, lambda c, a=a: S.circle(c, x + math.cos(a) * r, y + math.sin(a) * r, r * 0.7), col)
-        S.fill(ctx, lambda c: S.circle(c, x, y, r * 0.55), P["gold"])
+def flower(ctx, x, y, r, col):
+    for k in range(5):
+        a = k * 2 * math.pi / 5
+        S.fill(ctx, lambda c, a=a: S.circle(c, x + math.cos(a) * r, y + math.sin(a) * r, r * 0.7), col)
+    S.fill(ctx, lambda c: S.circle(c, x, y, r * 0.55), P["gold"])
+
+
+def flower_pot(cv, cx, base):
+    """A rounded stone urn with a rose bush, standing on the terrace."""
+    ctx = cv.ctx
+    S.shape(cv, lambda c: S.polygon(c, [(cx - 34, base - 56), (cx + 34, base - 56), (cx + 22, base), (cx - 22, base)], 8),
+            P["cream"], outline=S.darker(P["peach"], 0.25), outline_w=2.0)
+    S.shape(cv, lambda c: S.ellipse(c, cx, base - 92, 46, 40), S.mix(P["mint"], P["mint_dark"], 0.45),
+            outline=P["mint_dark"], outline_w=2.0, shadow=False)
+    rnd = random.Random(int(cx))
+    for _ in range(9):
+        flower(ctx, cx + rnd.uniform(-32, 32), base - 92 + rnd.uniform(-28, 24), rnd.uniform(5, 7),
+               rnd.choice([P["rose"], P["magenta"], P["white"]]))
 
 
 def background():
@@ -114,23 +122,11 @@ def background():
         hedge = lambda c, cx=cx, cy=cy, rx=rx: S.ellipse(c, cx, cy, rx, rx * 0.62)
         S.shape(cv, hedge, S.mix(P["mint"], P["mint_dark"], 0.45), outline=P["mint_dark"], outline_w=2.5)
         S.gloss_band(ctx, hedge, cy - rx * 0.6, cy, 0.25)
-    rnd = random.Random(3202)
-    flowers(ctx, rnd, 660, 720, 14)
-    for x0, x1 in ((0, 200), (568, W)):
-        for _ in range(10):
-            x = rnd.uniform(x0, x1)
-            y = rnd.uniform(760, 880)
-            flowers(ctx, random.Random(int(x * 100 + y)), y, y + 1, 1) if False else None
+    # Small flowers in the lawn at both sides, none in the middle where the play button pulses.
     fl = random.Random(3203)
-    for _ in range(26):
+    for _ in range(40):
         x = fl.choice([fl.uniform(0, 210), fl.uniform(558, W)])
-        y = fl.uniform(740, 880)
-        r = fl.uniform(3.5, 6)
-        col = fl.choice([P["rose"], P["white"], P["lilac"]])
-        for k in range(5):
-            a = k * 2 * math.pi / 5
-            S.fill(ctx, lambda c, a=a: S.circle(c, x + math.cos(a) * r, y + math.sin(a) * r, r * 0.7), col)
-        S.fill(ctx, lambda c: S.circle(c, x, y, r * 0.55), P["gold"])
+        flower(ctx, x, fl.uniform(660, 880), fl.uniform(3.5, 6), fl.choice([P["rose"], P["white"], P["lilac"]]))
     # Pale stone terrace across the bottom: the black health tip sits on it.
     top = 880
     ctx.set_source(S.vgrad(top, H, [(0, S.mix(P["cream"], P["peach"], 0.3)), (1, S.mix(P["cream"], P["grey"], 0.25))]))
@@ -155,6 +151,9 @@ def background():
                 outline_w=1.5, shadow=False)
     S.shape(cv, lambda c: S.rrect(c, -10, top - 44, W + 20, 14, 6), P["cream"], outline=S.darker(P["peach"], 0.2),
             outline_w=1.5, shadow=False)
+    # Two urns at the terrace's ends, outside the band of the health tip (x 134 .. 634).
+    flower_pot(cv, 62, 1010)
+    flower_pot(cv, W - 62, 1010)
     return cv
 
 
