@@ -4,8 +4,11 @@ loaders accept.
   check_pack.py --pack <build>/assets --expected <folder of *.txt tables>
 
 Two sources of names:
-  * the tables in --expected: one pack path a line with the checks that file must pass
-    (words below), collected from what the screens load;
+  * the tables in --expected: one name a line with the checks that file must pass (words
+    below), collected from what the screens load. A line starting with a search folder
+    ("image/...", "zh-cn/...") is an exact pack path, which must also be what the game's
+    lookup finds for its bare name; any other line is a name as the game asks for it,
+    found through the search order;
   * the families' manifests (<pack>/.manifest/*.txt): every file a family says it wrote.
 Every file of either source is validated by its kind (pictures decode, plists parse,
 atlas frames lie inside their texture, particle textures exist, armatures are consistent,
@@ -450,9 +453,24 @@ def read_manifests(pack, rep):
     return owner
 
 
+def is_exact(key):
+    """A pack path ("image/x.png", "zh-cn/sound/1.mp3") rather than a name the game asks for."""
+    return key.split("/", 1)[0] in SEARCH + ["zh-cn"]
+
+
 def run(pack, expected):
     rep = Report()
-    table = read_tables(expected)
+    table = {}
+    for key, checks in read_tables(expected).items():
+        if is_exact(key):
+            table.setdefault(key, {}).update(checks)
+            continue
+        # A bare name is found the way the game finds it; its checks apply to that file.
+        found = resolve(pack, key)
+        if found is None:
+            rep.fail(key, "not found in the pack (searched %s and the root)" % ", ".join(SEARCH))
+        else:
+            table.setdefault(found, {}).update(checks)
     owner = read_manifests(pack, rep)
     names = sorted(set(table) | set(owner))
     sizes = {}

@@ -127,6 +127,7 @@ CASES = [
     ("clipping sound", lambda p: p.put("sound/loud.mp3", mp3(0.3, 10.0), ""), "clips"),
     ("sound too long", lambda p: p.put("sound/long.mp3", mp3(1.2, 0.5), "shorter=1"), "must end before 1 s"),
     ("not an mp3", lambda p: p.put("sound/junk.mp3", b"not audio at all" * 20, ""), "does not decode"),
+    ("name the game asks for is absent", lambda p: p.expect("nothing.png", ""), "nothing.png: not found in the pack"),
     ("name shadowed by another folder", lambda p: p.put("particles/a.png", rgba(2, 2), None),
      "resolves to image/a.png"),
 ]

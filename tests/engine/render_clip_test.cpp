@@ -173,3 +173,36 @@ TEST_F(RenderTest, StencilEntersAndExitsWithTheClippingNode) {
     clip->removeFromParent();
     EXPECT_FALSE(replacement->isRunning());
 }
+
+// A polygon stencil that is moved clips at its new place at the next draw
+// (the bath view slides its clip line from y 350 down to 0).
+TEST_F(RenderTest, MovedPolygonStencilClipsAtTheNewLine) {
+    const float W = 64, H = 64;
+    // Covers from its own origin up to H - y; placed at y it covers [y, H].
+    auto stencilAt = [&](float y) {
+        return std::vector<Vec2>{{0, 0}, {W, 0}, {W, H - y}, {0, H - y}};
+    };
+    PolygonNode* poly = PolygonNode::create(stencilAt(40));
+    poly->setPosition(0, 40);
+    Retained<ClippingNode> clip = ClippingNode::create(poly);
+    clip->addChild(ColorLayer::create(kRed, W, H));
+    Retained<RenderTexture> rt = RenderTexture::create(64, 64, PixelFormat::RGBA8888,
+                                                       DepthStencil::Depth24Stencil8);
+    Retained<Image> img;
+    auto draw = [&] {
+        rt->beginCleared(0, 0, 0, 0);
+        clip->visit(Affine());
+        rt->end();
+        img = rt->readImage(true);
+    };
+    // Rows are top-down: texture y 50 is row 13, y 20 is row 43.
+    auto at = [&](int y) { return img->pixel(32, int(H) - 1 - y); };
+    draw();
+    EXPECT_TRUE(pixelNear(at(50), kRed));
+    EXPECT_TRUE(pixelNear(at(20), kClear));
+    poly->setPoints(stencilAt(0));
+    poly->setPosition(0, 0);
+    draw();
+    EXPECT_TRUE(pixelNear(at(20), kRed));
+    EXPECT_TRUE(pixelNear(at(50), kRed));
+}

@@ -132,14 +132,15 @@ def draw_arm(cv, n, side):
     hy = 352
     s = L["skin"]
 
+    sg = -1 if side == "L" else 1
+    # a gently bent arm: shoulder, elbow a little outward, hand resting by the skirt
+    ex, ey = sx + sg * 10, 285
+
     def arm(c):
-        c.new_sub_path()
-        c.move_to(sx - 10, sy + 12)
-        c.line_to(hx - 8, hy - 8)
-        c.arc_negative(hx, hy - 8, 8, math.pi, 0)
-        c.line_to(sx + 10, sy + 12)
-        c.close_path()
-    A.outline_fill(cv, arm, s, ow=2.5, outline=darker(s, 0.35))
+        c.move_to(sx, sy + 10)
+        c.curve_to(ex, ey - 30, ex, ey, hx, hy - 12)
+    stroke(cv.ctx, arm, darker(s, 0.35), 21)
+    stroke(cv.ctx, arm, s, 16)
     A.outline_fill(cv, lambda c: ellipse(c, hx, hy - 2, 11, 12), s, ow=2.5, outline=darker(s, 0.35))
     # a little bracelet
     fill(cv.ctx, lambda c: rrect(c, hx - 10, hy - 22, 20, 5, 2.5), LOOKS[n]["trim"])

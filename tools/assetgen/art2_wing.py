@@ -264,9 +264,25 @@ def _both_sides(cv, fn):
 def half_alpha(n, which):
     st = STYLES[n]
     cv = Canvas(W, st["h"])
-    cv.ctx.set_source_rgb(1, 1, 1)
-    _both_sides(cv, lambda c: (c.set_source_rgb(1, 1, 1), _fill_pieces(c, st["up" if which == 0 else "lo"])))
+    ctx = cv.ctx
+    ctx.save()
+    ctx.translate(W / 2.0, st["h"] / 2.0)
+    ctx.set_source_rgb(1, 1, 1)
+    _fill_pieces(ctx, st["up" if which == 0 else "lo"])
+    ctx.restore()
+    _mirror_max(cv)
     return cv
+
+
+def _mirror_max(cv):
+    """Make the picture exactly left-right symmetric: each pixel takes the more opaque of
+    itself and its mirror image (rasterising the left half separately would differ in the
+    anti-aliased fringe)."""
+    arr = A.surface_array(cv)
+    flip = arr[:, ::-1, :].copy()
+    take = flip[:, :, 3] > arr[:, :, 3]
+    arr[take] = flip[take]
+    cv.surface.mark_dirty()
 
 
 def mask_picture(n, which):
@@ -278,7 +294,7 @@ def mask_picture(n, which):
     yy, xx = np.mgrid[0:h, 0:W]
     cu = W / 2.0
     cvv = h / 2.0 + st["clasp"]
-    d = np.hypot(xx - cu, (yy - cvv) * 0.9)
+    d = np.hypot(xx + 0.5 - cu, (yy + 0.5 - cvv) * 0.9)
     g = 205 + np.clip(d / 150.0, 0, 1) * 50
     g = np.clip(g, 200, 255).astype(np.uint8)
     rgba = np.dstack([g, g, g, a])
@@ -427,6 +443,7 @@ def line_art(n):
     cx, cy = W / 2.0, h / 2.0 + st["clasp"]
     A.outline_fill(pic, lambda c: A.ellipse_r(c, cx, cy, 11, 15, 0), A.METALS["gold"], ow=2.5, outline=PLUM)
     A.gem_round(pic, cx, cy, 7.5, rgb(255, 110, 170), ow=1.4)
+    _mirror_max(pic)
     union = np.maximum(up, lo)
     for (u, v) in _glints(n):
         px, py = int(W / 2.0 + u), int(h / 2.0 + v)
@@ -434,6 +451,7 @@ def line_art(n):
             continue  # a glint only sits on the wing itself
         for sx in (1, -1):
             A.fill(pic.ctx, lambda c, u=u, v=v, sx=sx: A.sparkle(c, cx + sx * u, h / 2.0 + v, 6, 0.3), (1, 1, 1))
+    _mirror_max(pic)
     return pic
 
 

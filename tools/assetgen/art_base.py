@@ -347,3 +347,13 @@ def card(w, h, border=P["rose"], fill_=(1, 1, 1), r=14, ow=3.0, inner_shadow=Tru
         ctx.restore()
     line(ctx, p, border, ow)
     return cv
+
+
+def harden_surface(cv, lo=8):
+    """In place on a canvas: pixels with alpha below lo become exactly transparent."""
+    s = cv.surface
+    s.flush()
+    a = np.ndarray((s.get_height(), s.get_stride() // 4, 4), dtype=np.uint8, buffer=s.get_data())
+    a[a[..., 3] < lo] = 0
+    s.mark_dirty()
+    return cv

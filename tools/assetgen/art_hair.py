@@ -41,7 +41,13 @@ def superellipse(cx, cy, rx, ry, n=3.0, steps=64, y_min=None):
 def cap_back():
     """The hair behind the crown: covers the head-wear rectangle x 255...704, y 698...880."""
     pts = superellipse(482, 780, 248, 170, 3.0)
-    return Piece(lambda c: smooth_closed(c, pts, 0.3),
+
+    def path(c):
+        smooth_closed(c, pts, 0.3)
+        # soft lobes along the crown round off the top line
+        for x, y, r in ((300, 905, 60), (390, 935, 62), (482, 945, 62), (574, 935, 62), (664, 905, 60)):
+            circle(c, x, y, r)
+    return Piece(path,
                  [[(482, 945), (400, 900), (330, 820)], [(482, 945), (570, 900), (640, 820)],
                   [(482, 945), (440, 880), (400, 800)], [(482, 945), (525, 880), (565, 800)]])
 
@@ -317,8 +323,8 @@ def own_back(k):
     if k == 1:   # twin curly tails
         ps = [cap]
         for s in (-1, 1):
-            ps.append(blob(482 + s * 210, 880, 40, 36))
-            ps += curls_column(482 + s * 224, 800, 280, 56)
+            ps.append(blob(482 + s * 200, 880, 40, 36))
+            ps += curls_column(482 + s * 196, 800, 280, 48)
         return ps
     if k == 2:   # long straight with a side braid
         return [cap, curtain(266, 698, 40, n_strands=9),

@@ -417,3 +417,38 @@ def resample(x, sr_from, sr_to):
         return x
     n = int(round(len(x) * sr_to / sr_from))
     return np.interp(np.arange(n) * sr_from / sr_to, np.arange(len(x)), x)
+
+
+# ---------------------------------------------------------------- contact-sheet view
+
+def picture(x, sr, width=300, height=120):
+    """A small look at a sound for the contact sheet: waveform envelope over a log spectrogram."""
+    from PIL import Image
+    mono = x if x.ndim == 1 else x.mean(axis=1)
+    spec_h = height - 40
+    img = np.zeros((height, width, 3), dtype=np.uint8)
+    img[:] = (36, 24, 56)
+    # Spectrogram: columns of windowed FFT magnitudes on a log-frequency axis (50 Hz .. sr/2).
+    win = 1024 if sr > 30000 else 512
+    hop = max(1, (len(mono) - win) // width) if len(mono) > win else 1
+    freqs = np.fft.rfftfreq(win, 1 / sr)
+    rows = np.geomspace(50, sr / 2, spec_h)
+    idx = np.clip(np.searchsorted(freqs, rows), 0, len(freqs) - 1)
+    w = np.hanning(win)
+    for col in range(width):
+        a = col * hop
+        seg = mono[a:a + win]
+        if len(seg) < win:
+            seg = np.concatenate([seg, np.zeros(win - len(seg))])
+        mag = 20 * np.log10(np.abs(np.fft.rfft(seg * w))[idx] + 1e-9)
+        level = np.clip((mag + 20) / 70.0 + 0.3, 0, 1)[::-1]
+        img[40:, col, 0] = (level * 255).astype(np.uint8)
+        img[40:, col, 1] = (level ** 2 * 200).astype(np.uint8)
+        img[40:, col, 2] = (level ** 0.5 * 180 + 40).clip(0, 255).astype(np.uint8)
+    # Envelope: peak per column, drawn as a bar around the centre line of the top band.
+    cols = np.array_split(np.abs(mono), width)
+    for col, c in enumerate(cols):
+        pk = float(c.max()) if len(c) else 0.0
+        half = int(round(pk * 19))
+        img[20 - half:21 + half, col] = (255, 200, 225)
+    return Image.fromarray(img, "RGB").convert("RGBA")

@@ -295,10 +295,14 @@ def draw_sharp(shape):
 def draw_clip(shape):
     cv = Canvas(AREA[2], AREA[3])
     ctx = cv.ctx
-    ctx.new_path()
-    all_nails(ctx, AREA, shape)
-    ctx.set_source_rgb(1, 1, 1)
-    ctx.fill()
+    # the same silhouette as the shape picture: its fill plus its 1.6-unit outline
+    for f in range(5):
+        ctx.new_path()
+        nail_path(ctx, AREA, f, shape)
+        ctx.set_source_rgb(1, 1, 1)
+        ctx.fill_preserve()
+        ctx.set_line_width(1.6)
+        ctx.stroke()
     return cv
 
 

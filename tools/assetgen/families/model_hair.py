@@ -6,7 +6,7 @@ import cairo
 
 from .. import art_hair as HR
 from .. import art_figure as FG
-from ..art_base import Frame, paint, line, body, rgb, darker, lighter, icon, smooth_open, harden_alpha
+from ..art_base import Frame, paint, line, body, rgb, darker, lighter, icon, smooth_open, harden_surface
 from ..style import Canvas, ellipse, circle, P
 
 HONEY = rgb(226, 170, 90)
@@ -14,7 +14,7 @@ HONEY = rgb(226, 170, 90)
 
 def clip_picture(pieces, front):
     fr = HR.front_frame() if front else HR.back_frame()
-    return harden_alpha(HR.render_clip(pieces, fr).image(), lo=6)
+    return harden_surface(HR.render_clip(pieces, fr), lo=6)
 
 
 def gg_picture(pieces, front):

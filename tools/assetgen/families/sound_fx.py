@@ -352,3 +352,4 @@ def build(pack):
         if limit is not None and len(x) / SR >= limit:
             raise ValueError("%s is %.2f s, over its limit %.2f s" % (rel, len(x) / SR, limit))
         pack.data(rel, A.encode_fx(x, SR))
+        pack.preview("%s  %.2f s" % (rel, len(x) / SR), A.picture(x, SR))
