@@ -239,6 +239,7 @@ public:
             pushMusicLocked(first);
         }
         stream_ = std::move(stream);
+        warnedEarlyStop_ = false;
         if (wasActive) emit(AudioEvent::Kind::MusicStop, oldName);
         emit(AudioEvent::Kind::MusicPlay, name, 0, loop);
         refillMusic();
@@ -281,9 +282,11 @@ public:
             stream_->read(chunk, space - before);
             if (stream_->atEnd()) {
                 uint64_t pass = stream_->decodedFrames();
-                if (!stream_->stopReason().empty() && pass > 0)
+                if (!stream_->stopReason().empty() && pass > 0 && !warnedEarlyStop_) {
+                    warnedEarlyStop_ = true;  // once per play, not once per loop
                     log::tagged(log::Level::Info, kMusicTag, "%s: decoding stopped early (%s)", music_.name.c_str(),
                                 stream_->stopReason().c_str());
+                }
                 // A looping file starts again at once; a pass without frames ends it.
                 if (loop && pass > 0) {
                     stream_->rewind();
@@ -555,6 +558,7 @@ private:
 
     // Main thread only.
     std::unique_ptr<Mp3Stream> stream_;
+    bool warnedEarlyStop_ = false;
     std::map<std::string, std::shared_ptr<const Pcm>> cache_;
     std::set<std::string> failed_;       // effects
     std::set<std::string> failedMusic_;

@@ -16,6 +16,7 @@
 #include "render/TextureCache.h"
 #include "scene/FrameCache.h"
 #include "scene/Scene.h"
+#include "scene/Transition.h"
 
 namespace eng {
 
@@ -40,6 +41,16 @@ void Director::switchTo(Scene* s) {
     }
     next_ = s;
     hasNext_ = true;
+    nextEntered_ = false;
+    pushNext_ = false;
+    popNext_ = false;
+}
+
+void Director::finishTransition(Scene* incoming) {
+    if (!incoming) return;
+    next_ = incoming;
+    hasNext_ = true;
+    nextEntered_ = true;
     pushNext_ = false;
     popNext_ = false;
 }
@@ -48,6 +59,7 @@ void Director::push(Scene* s) {
     if (!s) return;
     next_ = s;
     hasNext_ = true;
+    nextEntered_ = false;
     pushNext_ = true;
     popNext_ = false;
 }
@@ -60,6 +72,7 @@ void Director::pop() {
     next_ = stack_.back();
     stack_.pop_back();
     hasNext_ = true;
+    nextEntered_ = false;
     pushNext_ = false;
     popNext_ = true;
 }
@@ -102,6 +115,9 @@ void Director::deliverEvents() {
     events.swap(events_);
     for (const Event& e : events) {
         Vec2 p = view_.pixelToDesign(e.pixel);
+        // Touches and keys are ignored while a transition runs.
+        const bool input = e.type != EventType::Background && e.type != EventType::Foreground;
+        if (input && dynamic_cast<Transition*>(running_.get())) continue;
         switch (e.type) {
         case EventType::TouchDown: TouchDispatcher::instance().touchDown(e.id, p); break;
         case EventType::TouchMove: TouchDispatcher::instance().touchMove(e.id, p); break;
@@ -121,7 +137,30 @@ void Director::applyPendingScene() {
     hasNext_ = false;
     Retained<Scene> next = next_;
     next_.reset();
+    const bool entered = nextEntered_;
+    nextEntered_ = false;
+    auto* transition = dynamic_cast<Transition*>(next.get());
+    if (transition && !pushNext_ && !popNext_ && next.get() != running_.get()) {
+        // The outgoing scene keeps running under the transition and exits when it ends.
+        TouchDispatcher::instance().cancelAll();
+        Retained<Scene> outgoing = running_;
+        if (auto* previous = dynamic_cast<Transition*>(running_.get())) {
+            // A transition cut short by another: its incoming scene is the one replaced.
+            outgoing = previous->incoming();
+            previous->releaseIncoming();
+            previous->onExit();
+            previous->cleanup();
+        }
+        transition->takeOutgoing(outgoing.get());
+        running_ = next;
+        running_->onEnter();
+        running_->onEnterDone();
+        return;
+    }
     if (running_) {
+        if (auto* finished = dynamic_cast<Transition*>(running_.get()); finished && entered &&
+                                                                           finished->incoming() == next.get())
+            finished->releaseIncoming();
         running_->onExit();
         if (pushNext_) {
             stack_.push_back(running_);
@@ -131,7 +170,7 @@ void Director::applyPendingScene() {
     }
     pushNext_ = popNext_ = false;
     running_ = next;
-    if (running_) {
+    if (running_ && !entered) {
         running_->onEnter();
         running_->onEnterDone();
     }

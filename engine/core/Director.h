@@ -34,6 +34,10 @@ public:
     // The first scene enters at step 4 of the first frame; later ones replace it.
     void startWith(Scene* s);
     void switchTo(Scene* s);
+    // Called by a transition when it ends: at step 4 the transition exits and
+    // `incoming`, which entered when the transition began, becomes the running
+    // scene without entering again.
+    void finishTransition(Scene* incoming);
     // Push keeps the old scene (exited, not cleaned up); pop re-enters it.
     void push(Scene* s);
     void pop();
@@ -104,6 +108,7 @@ private:
     Retained<Scene> next_;
     std::vector<Retained<Scene>> stack_;
     bool hasNext_ = false;
+    bool nextEntered_ = false;  // the pending scene is a finished transition's incoming one
     bool pushNext_ = false;
     bool popNext_ = false;
     bool looping_ = true;

@@ -276,7 +276,8 @@ EmitterConfig readEmitterConfig(const Dictionary& root, const std::string& name)
     c.keepSize = !f.has("sizeEnd");
     c.sizeEnd = c.keepSize ? c.sizeStart : f.ranged("sizeEnd");
     c.spinStart = f.ranged("spinStart");
-    c.spinEnd = f.has("spinEnd") ? f.ranged("spinEnd") : c.spinStart;
+    c.keepSpin = !f.has("spinEnd");
+    c.spinEnd = c.keepSpin ? c.spinStart : f.ranged("spinEnd");
     const Color4F white(1, 1, 1, 1), none(0, 0, 0, 0);
     c.colorStart.value = f.color("colorStart", white);
     c.colorStart.spread = f.color("colorStartSpread", none);
@@ -432,7 +433,7 @@ void Emitter::emitOne() {
     const float sizeEnd = c.keepSize ? p.size : std::max(0.0f, spreadOf(c.sizeEnd));
     p.sizeDelta = (sizeEnd - p.size) / p.life;
     p.spin = spreadOf(c.spinStart);
-    p.spinDelta = (spreadOf(c.spinEnd) - p.spin) / p.life;
+    p.spinDelta = c.keepSpin ? 0 : (spreadOf(c.spinEnd) - p.spin) / p.life;
     p.color = spreadColor(c.colorStart);
     const Color4F end = spreadColor(c.colorEnd);
     p.colorDelta = Color4F((end.r - p.color.r) / p.life, (end.g - p.color.g) / p.life, (end.b - p.color.b) / p.life,

@@ -60,6 +60,7 @@ struct EmitterConfig {
     Ranged sizeStart, sizeEnd;
     bool keepSize = true;  // no "sizeEnd"
     Ranged spinStart, spinEnd;
+    bool keepSpin = true;  // no "spinEnd"
     RangedColor colorStart, colorEnd;
     gl::BlendFunc blend = gl::BlendFunc::kPremultiplied;
     EmitterSpace space = EmitterSpace::World;

@@ -49,7 +49,7 @@ void Prefs::load() {
         store_ = d;
         return;
     }
-    // Keep the player's damaged file for inspection; never write over it.
+    // Keep the player's damaged file aside; never write over it.
     std::string aside = Files::setAside(path_);
     log::tagged(log::Level::Error, kTag, "%s: %s; starting from defaults (kept as %s)", path_.c_str(),
                 v ? "the root is not a dictionary" : "unreadable", aside.empty() ? "nothing" : aside.c_str());

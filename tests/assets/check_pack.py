@@ -21,8 +21,9 @@ Checks in the tables:
   particle                                                   particle plist keys and texture
   armature=NAME loops=0,1 loopnames=act1 bones=a,b,...       armature file
   glyphs=CHARS                                               bitmap font holds these characters
-  truetype                                                   TrueType / OpenType / collection file
-  mono stereo rate=HZ shorter=S longer=S                     MP3 (decoded length in seconds)
+  truetype chars=CHARS                                       TrueType / OpenType / collection file
+  mono stereo rate=HZ shorter=S longer=S prompt              MP3 (decoded length in seconds;
+                                                             prompt: no leading silence)
 """
 import argparse
 import concurrent.futures
@@ -358,14 +359,37 @@ def check_fnt(rep, pack, rel, checks):
             rep.fail(rel, "glyph %r missing" % ch)
 
 
-def check_truetype(rep, pack, rel):
-    with open(os.path.join(pack, rel), "rb") as f:
+def check_truetype(rep, pack, rel, checks):
+    path = os.path.join(pack, rel)
+    with open(path, "rb") as f:
         head = f.read(4)
     if head not in (b"\x00\x01\x00\x00", b"true", b"OTTO", b"ttcf"):
         rep.fail(rel, "is not a TrueType/OpenType file")
+        return
+    want = checks.get("chars", "")
+    if not want:
+        return
+    from PIL import ImageFont
+    try:
+        font = ImageFont.truetype(path, 24)
+    except OSError as e:
+        rep.fail(rel, "FreeType cannot open it (%s)" % e)
+        return
+    # A character the font lacks renders as the font's "missing glyph" box.
+    def ink(text):
+        mask = font.getmask(text)
+        return mask.size, bytes(mask)
+    missing_box = ink("\U0010FFFD")
+    absent = [ch for ch in want if ink(ch) == missing_box]
+    if absent:
+        rep.fail(rel, "lacks the characters %s" % "".join(absent))
 
 
 # ---------------------------------------------------------------- sounds
+
+# A sound that must start on the tap is above -40 dBFS within its first PROMPT seconds.
+ONSET_LEVEL = 328
+PROMPT = 0.01
 
 # Decoded samples this close to full scale (-0.13 dBFS) mean the level was not kept under its
 # ceiling: the sound clips, or will on a decoder with a little more overshoot.
@@ -386,7 +410,8 @@ def decode_mp3(path):
             data = w.readframes(n)
         samples = struct.unpack("<%dh" % (len(data) // 2), data) if data else ()
         clipped = sum(1 for s in samples if abs(s) >= CLIP_LEVEL)
-        return n / float(rate), ch, rate, clipped
+        onset = next((i // ch for i, s in enumerate(samples) if abs(s) >= ONSET_LEVEL), None)
+        return n / float(rate), ch, rate, clipped, (None if onset is None else onset / float(rate))
     finally:
         os.remove(wav)
 
@@ -395,7 +420,9 @@ def check_mp3_result(rep, rel, checks, result):
     if isinstance(result, Exception):
         rep.fail(rel, "does not decode (%s)" % result)
         return
-    dur, ch, rate, clipped = result
+    dur, ch, rate, clipped, onset = result
+    if "prompt" in checks and (onset is None or onset > PROMPT):
+        rep.fail(rel, "starts late (first sound at %s s, expected within %s s)" % (onset, PROMPT))
     if dur <= 0.02:
         rep.fail(rel, "decodes to nothing (%.3f s)" % dur)
     if "mono" in checks and ch != 1:
@@ -513,7 +540,7 @@ def run(pack, expected):
         elif ext == ".fnt":
             check_fnt(rep, pack, rel, checks)
         elif ext in (".ttf", ".ttc", ".otf"):
-            check_truetype(rep, pack, rel)
+            check_truetype(rep, pack, rel, checks)
         elif ext == ".mp3":
             mp3s.append((rel, checks))
     # Chinese twins have exactly the size of their plain picture.

@@ -26,9 +26,12 @@ def atlas_plist(texture, frames):
         texture, body)
 
 
-def mp3(seconds, amplitude, rate=22050):
+def mp3(seconds, amplitude, rate=22050, lead=0.0):
+    """A sine tone as MP3, after `lead` seconds of silence."""
     n = int(seconds * rate)
-    pcm = struct.pack("<%dh" % n, *(max(-32767, min(32767, int(amplitude * 32767 * math.sin(2 * math.pi * 440 * i / rate))))
+    lead_n = int(lead * rate)
+    pcm = struct.pack("<%dh" % n, *(0 if i < lead_n else
+                                    max(-32767, min(32767, int(amplitude * 32767 * math.sin(2 * math.pi * 440 * i / rate))))
                                     for i in range(n)))
     with tempfile.TemporaryDirectory() as d:
         src, out = os.path.join(d, "in.wav"), os.path.join(d, "out.mp3")
@@ -96,7 +99,7 @@ def good_pack(p):
     p.put("fonts/n.png", rgba(64, 32), None)
     p.put("fonts/n.fnt", "glyphfont 1\ntexture n.png\nmetrics line=30\nglyph 48 x=0 y=0 w=20 h=26 ox=0 oy=2 adv=20\n",
           "glyphs=0")
-    p.put("sound/ok.mp3", mp3(0.3, 0.5), "mono rate=22050 shorter=1")
+    p.put("sound/ok.mp3", mp3(0.3, 0.5), "mono rate=22050 shorter=1 prompt")
 
 
 # (what the case breaks, the change applied to a good pack, words the report must contain)
@@ -126,6 +129,7 @@ CASES = [
                                            "glyph 49 x=60 y=0 w=20 h=26 adv=20\n", ""), "outside its 64x32 page"),
     ("clipping sound", lambda p: p.put("sound/loud.mp3", mp3(0.3, 10.0), ""), "clips"),
     ("sound too long", lambda p: p.put("sound/long.mp3", mp3(1.2, 0.5), "shorter=1"), "must end before 1 s"),
+    ("sound starts late", lambda p: p.put("sound/late.mp3", mp3(0.3, 0.5, lead=0.1), "prompt"), "starts late"),
     ("not an mp3", lambda p: p.put("sound/junk.mp3", b"not audio at all" * 20, ""), "does not decode"),
     ("name the game asks for is absent", lambda p: p.expect("nothing.png", ""), "nothing.png: not found in the pack"),
     ("name shadowed by another folder", lambda p: p.put("particles/a.png", rgba(2, 2), None),

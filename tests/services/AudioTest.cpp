@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "audio/Audio.h"
 #include "audio/Mp3Decoder.h"
+#include "core/Clock.h"
+#include "core/Director.h"
 #include "core/Log.h"
 #include "services/Files.h"
 
@@ -188,6 +190,14 @@ TEST_F(AudioTest, FileCutInTheMiddlePlaysTheFramesBeforeTheCut) {
     for (int16_t s : pcm.samples) peak = std::max(peak, std::abs(int(s)));
     EXPECT_GT(peak, 4000);
     EXPECT_LT(peak, 12000);
+
+    // Music streams the same frames and then ends.
+    ASSERT_TRUE(Music::play("cut.mp3", false));
+    frames(framesFor(cut) - 1);
+    EXPECT_TRUE(Music::isPlaying());
+    frames(1);
+    EXPECT_FALSE(Music::isPlaying());
+    EXPECT_NEAR(Music::position(), cut, 1e-6);
 }
 
 TEST_F(AudioTest, OtherRatesAndMonoAreConverted) {
@@ -352,3 +362,33 @@ TEST_F(AudioTest, MixerOutputCarriesTheSoundAtItsVolume) {
 }
 
 }  // namespace
+
+// The director's frames drive the null device: sound time follows the game clock.
+TEST(AudioDirector, FramesOfTheMainLoopAdvanceSound) {
+    svc::TempDir dir;
+    Files::reset();
+    Files::setAssetRoot(dir.path());
+    svc::writeFile(dir / "fx.mp3", svc::makeMp3(0.5));
+    Audio::reset();
+    Director::instance().reset();
+    clock::useVirtual();
+    Audio::attachToDirector();
+
+    double length = Effects::duration("fx.mp3");
+    Director::instance().mainLoopStep();  // the first frame has dt 0
+    int id = Effects::play("fx.mp3");
+    int frames = int(std::ceil(length * 60 - 1e-9));
+    for (int i = 0; i < frames - 1; ++i) {
+        clock::advanceFrame(1.0 / 60);
+        Director::instance().mainLoopStep();
+    }
+    EXPECT_TRUE(Effects::isPlaying(id));
+    clock::advanceFrame(1.0 / 60);
+    Director::instance().mainLoopStep();
+    EXPECT_FALSE(Effects::isPlaying(id));
+
+    Director::instance().reset();
+    clock::useReal();
+    Audio::reset();
+    Files::reset();
+}

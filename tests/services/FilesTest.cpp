@@ -219,7 +219,7 @@ TEST_F(FilesTest, SetAsideNumbersCopiesAndNeverOverwrites) {
     EXPECT_EQ(capture.lines().size(), 1u);
 }
 
-TEST_F(FilesTest, FolderHelpers) {
+TEST_F(FilesTest, FolderOperations) {
     std::string sub = dir_ / "a/b/c";
     EXPECT_TRUE(Files::makeFolder(sub, 0755));
     EXPECT_TRUE(Files::makeFolder(sub + "/"));  // already there

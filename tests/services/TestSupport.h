@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the service tests: temporary folders, file bytes, random
+// Shared by the service tests: temporary folders, file bytes, random
 // bytes and MP3 files encoded on the fly.
 #include <lame/lame.h>
 

@@ -2,8 +2,9 @@
 
 ``--list`` prints the family names (the build makes one command per family,
 so an unchanged family is not redrawn). ``--deps`` prints one line per family,
-``name:pattern,pattern:helper.py,helper.py`` with the authored inputs (globs
-under ``assets/``) it reads and the helper modules of families/ it imports. Each run writes the family's manifest
+``name:pattern,pattern:file.py,file.py`` with the authored inputs (globs
+under ``assets/``) it reads and the generator's source files it runs (found
+from the import statements). Each run writes the family's manifest
 (``<out>/.manifest/<family>.txt``), removes the files an earlier run of the
 same family wrote and this one did not, and, with ``--sheets DIR``, writes
 its contact sheet.
@@ -30,29 +31,41 @@ def family_module(name):
     return importlib.import_module("assetgen.families." + name)
 
 
-def helper_modules(name, seen=None):
-    """The families' helper modules ("_" prefix) that a family imports, directly or through
-    another helper, found by reading the import statements (nothing is run)."""
-    seen = set() if seen is None else seen
-    path = os.path.join(os.path.dirname(families.__file__), name + ".py")
-    try:
-        with open(path, encoding="utf-8") as f:
-            tree = ast.parse(f.read(), path)
-    except (OSError, SyntaxError):
-        return seen
-    for node in ast.walk(tree):
-        found = []
-        if isinstance(node, ast.ImportFrom) and node.level == 1:
-            if node.module:
-                found.append(node.module.split(".")[0])
-            else:
-                found.extend(a.name for a in node.names)
-        for mod in found:
-            if mod.startswith("_") and mod not in seen and \
-                    os.path.isfile(os.path.join(os.path.dirname(path), mod + ".py")):
-                seen.add(mod)
-                helper_modules(mod, seen)
-    return seen
+def module_files(roots):
+    """The generator's own source files that the given ones import, directly or not, found by
+    reading their import statements (nothing is run). Paths relative to the package folder."""
+    found = set()
+    todo = list(roots)
+    while todo:
+        rel = todo.pop()
+        if rel in found:
+            continue
+        path = os.path.join(HERE, rel)
+        if not os.path.isfile(path):
+            continue
+        found.add(rel)
+        try:
+            with open(path, encoding="utf-8") as f:
+                tree = ast.parse(f.read(), path)
+        except (OSError, SyntaxError):
+            continue
+        pkg = os.path.dirname(rel)  # "" for the package itself, "families" for a family
+        for node in ast.walk(tree):
+            if not isinstance(node, ast.ImportFrom) or node.level == 0:
+                continue
+            base = pkg
+            for _ in range(node.level - 1):
+                base = os.path.dirname(base)
+            parts = node.module.split(".") if node.module else []
+            target = os.path.join(base, *parts)
+            candidates = [target + ".py", os.path.join(target, "__init__.py")]
+            candidates += [os.path.join(target, a.name + ".py") for a in node.names]
+            candidates += [os.path.join(target, a.name, "__init__.py") for a in node.names]
+            for c in candidates:
+                c = os.path.normpath(c).replace(os.sep, "/")
+                if not c.startswith("..") and os.path.isfile(os.path.join(HERE, c)):
+                    todo.append(c)
+    return found
 
 
 def _read_manifest(path):
@@ -78,8 +91,8 @@ def main(argv=None):
     if args.deps:
         for name in family_names():
             inputs = getattr(family_module(name), "INPUTS", ())
-            helpers = sorted(m + ".py" for m in helper_modules(name))
-            print("%s:%s:%s" % (name, ",".join(inputs), ",".join(helpers)))
+            sources = sorted(module_files(["families/%s.py" % name, "__main__.py"]))
+            print("%s:%s:%s" % (name, ",".join(inputs), ",".join(sources)))
         return 0
     if not args.family or not args.out:
         ap.error("--family and --out are needed")

@@ -24,7 +24,7 @@ def rng(seed):
     return random.Random(seed)
 
 
-# ------------------------------------------------------------------ small helpers
+# ------------------------------------------------------------------ small pieces
 
 def glint(ctx, cx, cy, r, a=0.9):
     fill(ctx, lambda c: circle(c, cx, cy, r), P["white"], a)
@@ -81,16 +81,6 @@ def paste_scaled(cv, src, x, y, s, alpha=1.0):
     ctx.get_source().set_filter(cairo.FILTER_BEST)
     ctx.paint_with_alpha(alpha)
     ctx.restore()
-
-
-def clip_alpha_threshold(cv, lo=128):
-    """Fringe pixels below lo alpha become transparent, the rest opaque (for masks whose
-    inside must be exactly 255)."""
-    import numpy as np
-    cv.surface.flush()
-    buf = cv.surface.get_data()
-    a = np.ndarray((cv.h, cv.surface.get_stride() // 4, 4), dtype=np.uint8, buffer=buf)
-    return a
 
 
 def surface_array(cv):
@@ -440,7 +430,6 @@ def m_strawberry(cv, cx, cy, s, color=None):
         c.curve_to(cx + w * 1.1, cy - s * 0.05, cx + w * 0.6, cy + s * 0.3, cx, cy + s * 0.45)
         c.close_path()
     outline_fill(cv, body, rgb(240, 50, 70), ow=max(1, s * 0.035))
-    rr = rng(7)
     for i in range(9):
         x = cx + (((i * 37) % 9) / 8.0 - 0.5) * w * 1.1
         y = cy - s * 0.12 + ((i * 53) % 7) / 6.0 * s * 0.4
@@ -509,7 +498,7 @@ def motif_canvas(name, size, pad=2, color=None, **kw):
     return cv
 
 
-# ------------------------------------------------------------------ scenery helpers
+# ------------------------------------------------------------------ scenery
 
 def wall_paper(cv, y0, y1, base, stripe, step=48, a=0.35):
     ctx = cv.ctx
@@ -535,18 +524,6 @@ def floor_boards(cv, y0, y1, color, n=7):
         ctx.move_to(0, y)
         ctx.line_to(cv.w, y)
         ctx.stroke()
-
-
-def soft_vignette(cv, a=0.25, color=(0.3, 0.1, 0.3)):
-    ctx = cv.ctx
-    cx, cy = cv.w / 2, cv.h / 2
-    r = math.hypot(cx, cy)
-    ctx.save()
-    ctx.translate(cx, cy)
-    ctx.scale(1.0, cv.h / float(cv.w))
-    ctx.set_source(radial(0, 0, cv.w * 0.75, [(0, color + (0,)), (0.7, color + (0,)), (1, color + (a,))]))
-    ctx.restore()
-    ctx.paint()
 
 
 def blur_canvas(cv, radius):
@@ -590,15 +567,10 @@ def window_arch(cv, x, y, w, h, night=False, frame=None):
     stroke(ctx, p, darker(frame, 0.25), 1.5)
 
 
-def authored(rel):
-    """Path of a hand-authored file under the repository's assets folder."""
-    import os
-    return os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", rel))
-
-
 def copy_particles(pack, names):
+    """The hand-authored particle files (assets/particles/, declared in the family's INPUTS)."""
     for n in names:
-        pack.copy("particles/" + n, authored("particles/" + n))
+        pack.authored("particles/" + n)
 
 
 def json_text(obj):
@@ -622,3 +594,24 @@ def rose_bush(cv, x, y, w, h, seed, leaf=None, roses=None):
     for k in range(int(w * h / 2600) + 3):
         m_rose(cv, r.uniform(x + w * 0.12, x + w * 0.88), r.uniform(y + h * 0.3, y + h * 0.95), r.uniform(26, 40),
                roses[k % len(roses)], leaves=False)
+
+
+def wrap_lines(ctx, words, size, max_w, cjk):
+    """Greedy line breaking at spaces (Latin) or between characters (Chinese)."""
+    style._font(ctx, words)
+    ctx.set_font_size(size)
+    tokens = list(words) if cjk else words.split(" ")
+    lines, cur = [], ""
+    for t in tokens:
+        if cjk and cur and t in "！，。？…、":
+            cur += t  # punctuation never starts a line
+            continue
+        cand = (cur + t) if cjk else (cur + " " + t if cur else t)
+        if ctx.text_extents(cand).x_advance > max_w and cur:
+            lines.append(cur)
+            cur = t
+        else:
+            cur = cand
+    if cur:
+        lines.append(cur)
+    return lines

@@ -14,6 +14,9 @@ from .style import P, Canvas, circle, ellipse, heart, star, polygon, rrect, fill
     radial, vgrad, linear
 from . import art2_common as A
 from .art2_common import rgb
+from . import art_figure as FG
+from . import art_hair as HR
+from .art_base import Frame, body as model_body, paint as model_paint, line as model_line, smooth_open
 
 FIG_W, FIG_H = 260, 490
 CX = 130
@@ -21,32 +24,28 @@ CX = 130
 NAMES = ["Ruby", "Rosa", "Iris", "Stella"]
 NAMES_CN = ["露比", "罗莎", "艾瑞丝", "斯黛拉"]
 
-LOOKS = [
-    dict(skin=rgb(164, 112, 84), hair=rgb(166, 58, 0), iris=rgb(80, 45, 25), brow=rgb(32, 15, 15), lip=rgb(150, 60, 60),
-         gown=rgb(205, 30, 60), trim=rgb(245, 200, 80), lash=rgb(30, 20, 20)),
-    dict(skin=rgb(250, 226, 214), hair=rgb(255, 29, 136), iris=rgb(90, 170, 240), brow=rgb(163, 98, 81), lip=rgb(237, 44, 72),
-         gown=rgb(255, 140, 190), trim=rgb(255, 225, 240), lash=rgb(90, 50, 40)),
-    dict(skin=rgb(232, 190, 160), hair=rgb(103, 43, 226), iris=rgb(40, 160, 100), brow=rgb(144, 78, 63), lip=rgb(185, 68, 54),
-         gown=rgb(150, 90, 220), trim=rgb(225, 230, 245), lash=rgb(80, 45, 40)),
-    dict(skin=rgb(255, 218, 196), hair=rgb(231, 138, 0), iris=rgb(150, 90, 200), brow=rgb(163, 98, 81), lip=rgb(234, 37, 59),
-         gown=rgb(245, 195, 70), trim=rgb(255, 255, 255), lash=rgb(90, 50, 40)),
-]
+GOWNS = [(rgb(205, 30, 60), rgb(245, 200, 80)), (rgb(255, 140, 190), rgb(255, 225, 240)),
+         (rgb(150, 90, 220), rgb(225, 230, 245)), (rgb(245, 195, 70), rgb(255, 255, 255))]
+# Skin, hair, brows, lips, irises and lashes are the princess model's own colours.
+LOOKS = [dict(skin=FG.SKIN[k], hair=FG.HAIR[k], iris=FG.IRIS[k], brow=FG.BROW[k], lip=FG.LIP[k], lash=FG.LASH[k],
+              gown=GOWNS[k][0], trim=GOWNS[k][1]) for k in range(4)]
 
 # part: (x0, y0, w, h) in figure pixels
 PARTS = {
-    "hairBack": (30, 55, 200, 280),
+    "hairBack": (30, 14, 200, 280),
     "body": (10, 160, 240, 330),
     "armL": (52, 205, 60, 160),
     "armR": (148, 205, 60, 160),
     "head": (65, 60, 130, 150),
-    "eyesOpen": (94, 118, 72, 26),
-    "eyesClosed": (94, 118, 72, 26),
-    "hairFront": (50, 52, 160, 120),
-    "tiara": (94, 38, 72, 40),
+    "eyesOpen": (89, 106, 84, 32),
+    "eyesClosed": (89, 106, 84, 32),
+    "hairFront": (50, 50, 160, 150),
+    "tiara": (94, 24, 72, 40),
 }
 
-FACE = (130, 124, 50, 54)   # centre and radii of the face
-EYES_Y = 131
+FACE = (130, 124, 47, 55)   # centre and radii of the face (the model's face at scale S)
+EYES_Y = 126
+S = 0.285                    # figure pixels per model unit: the model's head drawn small
 NECK_Y = 205                 # the head turns about the neck base
 SHOULDERS = ((86, 215), (174, 215))
 
@@ -148,212 +147,121 @@ def draw_arm(cv, n, side):
 
 # ------------------------------------------------------------------ head and face
 
-def draw_head(cv, n):
-    L = LOOKS[n]
-    s = L["skin"]
-    ctx = cv.ctx
-    fx, fy, rx, ry = FACE
-    A.outline_fill(cv, lambda c: rrect(c, 117, 160, 26, 52, 10), s, ow=2.5, outline=darker(s, 0.35))
-    for sg in (-1, 1):
-        A.outline_fill(cv, lambda c, sg=sg: ellipse(c, fx + sg * rx * 0.98, fy + 6, 9, 12), s, ow=2.5, outline=darker(s, 0.35))
-    def face(c):
-        c.new_sub_path()
-        c.move_to(fx - rx, fy - 6)
-        c.curve_to(fx - rx, fy - ry * 1.2, fx + rx, fy - ry * 1.2, fx + rx, fy - 6)
-        c.curve_to(fx + rx, fy + ry * 0.7, fx + rx * 0.35, fy + ry, fx, fy + ry)
-        c.curve_to(fx - rx * 0.35, fy + ry, fx - rx, fy + ry * 0.7, fx - rx, fy - 6)
-        c.close_path()
-    ctx.new_path(); face(ctx)
-    ctx.set_source(radial(fx - 10, fy - 18, ry * 1.4, [(0, lighter(s, 0.2)), (0.7, s), (1, darker(s, 0.06))]))
-    ctx.fill_preserve(); ctx.set_source_rgb(*darker(s, 0.35)); ctx.set_line_width(2.5); ctx.stroke()
-    # cheeks, brows, nose, smile
-    for sg in (-1, 1):
-        style.soft_glow(ctx, fx + sg * 29, fy + 22, 12, 8, rgb(255, 120, 140), 0.45)
-        stroke(ctx, lambda c, sg=sg: (c.move_to(fx + sg * 12, EYES_Y - 20), c.curve_to(fx + sg * 18, EYES_Y - 25, fx + sg * 28, EYES_Y - 25, fx + sg * 33, EYES_Y - 19)),
-               L["brow"], 3)
-    stroke(ctx, lambda c: (c.move_to(fx - 2, fy + 20), c.curve_to(fx, fy + 23, fx + 2, fy + 23, fx + 3, fy + 21)), darker(s, 0.3), 2)
-    def mouth(c):
-        c.new_sub_path()
-        c.move_to(fx - 10, fy + 32)
-        c.curve_to(fx - 5, fy + 40, fx + 5, fy + 40, fx + 10, fy + 32)
-        c.curve_to(fx + 4, fy + 34, fx - 4, fy + 34, fx - 10, fy + 32)
-        c.close_path()
-    A.outline_fill(cv, mouth, L["lip"], ow=1.5)
+def model_frame(name):
+    """The frame mapping the model's units onto the part picture `name` at scale S."""
+    x0, y0, w, h = PARTS[name]
+    return Frame(w, h, S, FG.FACE_C[0] - (CX - x0) / S, FG.FACE_C[1] + (FACE[1] - y0) / S)
 
 
-def draw_eyes(cv, n, open_=True):
+def head_picture(n):
+    """The model's own face, ears and neck (eye whites, nose, mouth shape, freckles...), plus
+    her brows and lips in her default colours."""
     L = LOOKS[n]
-    ctx = cv.ctx
-    for ex in (CX - 21, CX + 21):
-        ey = EYES_Y
+    fr = model_frame("head")
+    ctx = fr.ctx
+    ctx.save()
+    ctx.new_path()
+    FG.face_path(ctx)
+    for (lx, ly) in FG.LOBES:
+        ellipse(ctx, lx, ly + 30, 42, 70)
+    ctx.rectangle(FG.FACE_C[0] - 62, 200, 124, 300)
+    ctx.clip()
+    FG.draw_body(fr, n)
+    ctx.restore()
+    for (bx, by) in FG.BROWS:
+        sg = -1 if bx < FG.FACE_C[0] else 1   # the outer end of each brow
+        model_line(ctx, lambda c, bx=bx, by=by, sg=sg: smooth_open(c, [(bx + sg * 46, by - 12), (bx + sg * 12, by + 8), (bx - sg * 42, by + 2)]),
+                   L["brow"], fr.px(2.4))
+    lx, ly = FG.LIPS
+
+    def lips(c):
+        c.new_sub_path()
+        c.move_to(lx - 34, ly + 6)
+        c.curve_to(lx - 16, ly + 16, lx - 6, ly + 12, lx, ly + 9)
+        c.curve_to(lx + 6, ly + 12, lx + 16, ly + 16, lx + 34, ly + 6)
+        c.curve_to(lx + 18, ly - 18, lx - 18, ly - 18, lx - 34, ly + 6)
+        c.close_path()
+    model_body(ctx, lips, mix(L["lip"], L["skin"], 0.15), fr.px(1.0), up=True)
+    model_line(ctx, lambda c: smooth_open(c, [(lx - 32, ly + 5), (lx, ly - 2), (lx + 32, ly + 5)]), darker(L["lip"], 0.3), fr.px(1.0))
+    model_paint(ctx, lambda c: ellipse(c, lx - 12, ly - 7, 8, 3), (1, 1, 1, 0.5))
+    for (cx_, cy_) in FG.CHEEKS:
+        model_paint(ctx, lambda c, cx_=cx_, cy_=cy_: ellipse(c, cx_, cy_, 36, 22), (1.0, 0.47, 0.55, 0.35))
+    return fr.cv
+
+
+def eyes_picture(n, open_=True):
+    """Both eyes as the model's eye armature shows them, drawn small: the eye whites, her own
+    iris pictures and her eyelid picture; closed, the lids are stretched 1.92 times downwards
+    over the whites, as the model's blink does."""
+    from .families import model_princess as MP
+    L = LOOKS[n]
+    fr = model_frame("eyesOpen")
+    ctx = fr.ctx
+    for ex, ey in FG.EYES:
+        model_paint(ctx, lambda c, ex=ex, ey=ey: ellipse(c, ex, ey, 48, 23), rgb(252, 250, 252))
+    ox, oy = MP.ORIGIN
+    col, kind = MP.IRISES["own%d" % n]
+    iris = MP.iris_picture(col, kind)
+    lid = MP.eyelid_picture(n)
+    cv = fr.cv
+    dev = cv.ctx
+    for (dx, dy) in ((-98, 22), (56, 22)):
+        x, y = fr.to_px(ox + dx, oy + dy)
         if open_:
-            A.outline_fill(cv, lambda c, ex=ex: ellipse(c, ex, ey, 10.5, 11.5), P["white"], ow=1.5, outline=rgb(150, 120, 120), grad=False)
-            ctx.new_path(); circle(ctx, ex + 1, ey + 1, 8)
-            ctx.set_source(radial(ex + 1, ey + 4, 9, [(0, lighter(L["iris"], 0.4)), (1, darker(L["iris"], 0.3))]))
-            ctx.fill()
-            fill(ctx, lambda c, ex=ex: circle(c, ex + 1, ey + 1, 3.8), rgb(30, 20, 30))
-            fill(ctx, lambda c, ex=ex: circle(c, ex - 2, ey - 3, 2.6), P["white"])
-            fill(ctx, lambda c, ex=ex: circle(c, ex + 4, ey + 4, 1.3), P["white"])
-            stroke(ctx, lambda c, ex=ex: (c.move_to(ex - 12, ey - 4), c.curve_to(ex - 8, ey - 13, ex + 8, ey - 13, ex + 12, ey - 5)), L["lash"], 3.2)
-            sg = -1 if ex < CX else 1
-            stroke(ctx, lambda c, ex=ex, sg=sg: (c.move_to(ex + sg * 11, ey - 6), c.line_to(ex + sg * 16, ey - 10)), L["lash"], 2.2)
-        else:
-            # closed, smiling lids in the skin tone with the lash line
-            A.outline_fill(cv, lambda c, ex=ex: ellipse(c, ex, ey, 12, 12.5), L["skin"], ow=0, grad=False)
-            stroke(ctx, lambda c, ex=ex: (c.move_to(ex - 11, ey - 1), c.curve_to(ex - 6, ey + 6, ex + 6, ey + 6, ex + 11, ey - 1)), L["lash"], 3.2)
+            dev.save()
+            dev.identity_matrix()
+            dev.translate(x, y)
+            dev.scale(S, S)
+            dev.set_source_surface(iris.surface, 0, 0)
+            dev.get_source().set_filter(cairo.FILTER_BEST)
+            dev.paint()
+            dev.restore()
+    x, y = fr.to_px(ox - 150, oy + 62)
+    dev.save()
+    dev.identity_matrix()
+    dev.translate(x, y)
+    dev.scale(S, S * (1.0 if open_ else 1.92))
+    dev.set_source_surface(lid.surface, 0, 0)
+    dev.get_source().set_filter(cairo.FILTER_BEST)
+    dev.paint()
+    dev.restore()
+    fr.apply()
+    del L
+    return cv
 
 
-# ------------------------------------------------------------------ hair
-
-def _hair_fill(cv, path_fn, L, ow=3):
-    h = L["hair"]
-    ctx = cv.ctx
-    ctx.new_path(); path_fn(ctx)
-    x0, y0, x1, y1 = ctx.fill_extents()
-    ctx.set_source(vgrad(y0, y1, [(0, lighter(h, 0.25)), (0.5, h), (1, darker(h, 0.18))]))
-    ctx.fill_preserve()
-    ctx.set_source_rgb(*darker(h, 0.4)); ctx.set_line_width(ow); ctx.stroke()
-
-
-def _strands(cv, L, lines, w=2):
-    for pl in lines:
-        stroke(cv.ctx, lambda c, pl=pl: (c.move_to(*pl[0]), c.curve_to(pl[1][0], pl[1][1], pl[2][0], pl[2][1], pl[3][0], pl[3][1])),
-               darker(L["hair"], 0.3), w, 0.7)
-
-
-def draw_hair_back(cv, n):
-    L = LOOKS[n]
-    if n == 0:      # long waves
-        def p(c):
-            c.new_sub_path()
-            c.move_to(130, 58)
-            c.curve_to(210, 58, 222, 130, 214, 180)
-            c.curve_to(228, 220, 200, 250, 216, 290)
-            c.curve_to(222, 320, 190, 334, 170, 326)
-            c.line_to(90, 326)
-            c.curve_to(70, 334, 38, 320, 44, 290)
-            c.curve_to(60, 250, 32, 220, 46, 180)
-            c.curve_to(38, 130, 50, 58, 130, 58)
-            c.close_path()
-        _hair_fill(cv, p, L)
-        _strands(cv, L, [((60, 190), (50, 230), (70, 260), (56, 310)), ((200, 190), (210, 230), (190, 260), (204, 310))])
-    elif n == 1:    # twin curly tails
-        _hair_fill(cv, lambda c: circle(c, 130, 118, 64), L)
-        for sg in (-1, 1):
-            x = 130 + sg * 72
-            def tail(c, x=x, sg=sg):
-                for k, (dy, r) in enumerate(((110, 26), (150, 28), (192, 27), (232, 25), (268, 22), (298, 18))):
-                    circle(c, x + sg * (6 if k % 2 else -4) + sg * 6, dy, r)
-            _hair_fill(cv, tail, L, ow=3)
-            for k, (dy, r) in enumerate(((150, 28), (192, 27), (232, 25), (268, 22))):
-                stroke(cv.ctx, lambda c, x=x, dy=dy, r=r, sg=sg: c.arc(x + sg * 6, dy, r * 0.55, 0.5, 3.6), darker(L["hair"], 0.3), 2, 0.7)
-            A.outline_fill(cv, lambda c, x=x: circle(c, x, 92, 10), rgb(255, 240, 120), ow=2)
-    elif n == 2:    # long straight hair with a side braid
-        def p(c):
-            c.new_sub_path()
-            c.move_to(130, 58)
-            c.curve_to(206, 58, 214, 120, 210, 170)
-            c.line_to(206, 326)
-            c.line_to(54, 326)
-            c.line_to(50, 170)
-            c.curve_to(46, 120, 54, 58, 130, 58)
-            c.close_path()
-        _hair_fill(cv, p, L)
-        _strands(cv, L, [((70, 180), (66, 240), (68, 280), (66, 320)), ((190, 180), (194, 240), (192, 280), (194, 320)),
-                         ((100, 200), (98, 250), (100, 290), (98, 322))])
-        for k in range(7):
-            y = 160 + k * 24
-            A.outline_fill(cv, lambda c, y=y, k=k: A.ellipse_r(c, 50 + (k % 2) * 4, y, 12, 15, 0.5 if k % 2 else -0.5), lighter(L["hair"], 0.1), ow=2.5,
-                           outline=darker(L["hair"], 0.4))
-        A.outline_fill(cv, lambda c: circle(c, 52, 330, 7), rgb(230, 230, 250), ow=2)
-    else:           # big curls, half tied up
-        def p(c):
-            for (x, y, r) in ((130, 100, 66), (80, 150, 42), (180, 150, 42), (66, 200, 38), (194, 200, 38), (72, 250, 34),
-                              (188, 250, 34), (88, 290, 30), (172, 290, 30), (130, 240, 50)):
-                circle(c, x, y, r)
-        _hair_fill(cv, p, L)
-        for (x, y, r) in ((66, 200, 38), (194, 200, 38), (72, 250, 34), (188, 250, 34), (88, 290, 30), (172, 290, 30)):
-            stroke(cv.ctx, lambda c, x=x, y=y, r=r: c.arc(x, y, r * 0.55, 0.6, 3.8), darker(L["hair"], 0.3), 2, 0.7)
-        _hair_fill(cv, lambda c: circle(c, 130, 70, 26), L)   # the top knot
-
-
-def draw_hair_front(cv, n):
-    L = LOOKS[n]
-    fx, fy, rx, ry = FACE
-    if n == 0:      # side-swept bangs from a left parting, locks framing the face
-        def p(c):
-            c.new_sub_path()
-            c.move_to(104, 70)
-            c.curve_to(150, 56, 196, 80, 186, 150)
-            c.curve_to(182, 168, 176, 170, 172, 160)
-            c.curve_to(176, 120, 160, 100, 140, 96)
-            c.curve_to(120, 112, 96, 118, 80, 128)
-            c.curve_to(78, 150, 80, 168, 74, 170)
-            c.curve_to(62, 150, 64, 84, 104, 70)
-            c.close_path()
-        _hair_fill(cv, p, L)
-        _strands(cv, L, [((110, 74), (140, 76), (160, 90), (176, 130)), ((100, 80), (110, 96), (100, 110), (84, 124))])
-    elif n == 1:    # round bangs
-        def p(c):
-            c.new_sub_path()
-            c.move_to(76, 140)
-            c.curve_to(66, 80, 100, 62, 130, 62)
-            c.curve_to(160, 62, 194, 80, 184, 140)
-            for k in range(5):
-                x1 = 184 - (k + 1) * 21.6
-                c.curve_to(184 - k * 21.6 - 4, 116, x1 + 4, 116, x1, 108 if k < 4 else 140)
-            c.close_path()
-        _hair_fill(cv, p, L)
-    elif n == 2:    # straight bangs, centre parting
-        def p(c):
-            c.new_sub_path()
-            c.move_to(130, 68)
-            c.curve_to(170, 62, 196, 90, 186, 166)
-            c.line_to(176, 166)
-            c.curve_to(176, 130, 164, 104, 134, 100)
-            c.line_to(126, 100)
-            c.curve_to(96, 104, 84, 130, 84, 166)
-            c.line_to(74, 166)
-            c.curve_to(64, 90, 90, 62, 130, 68)
-            c.close_path()
-        _hair_fill(cv, p, L)
-        _strands(cv, L, [((128, 72), (110, 80), (96, 100), (90, 150)), ((132, 72), (150, 80), (164, 100), (170, 150))])
-    else:           # curly bangs
-        def p(c):
-            c.new_sub_path()
-            c.move_to(74, 150)
-            c.curve_to(62, 80, 100, 64, 130, 64)
-            c.curve_to(160, 64, 198, 80, 186, 150)
-            c.close_path()
-            for (x, y, r) in ((88, 104, 16), (108, 96, 16), (130, 94, 16), (152, 96, 16), (172, 104, 16), (80, 130, 12), (180, 130, 12)):
-                circle(c, x, y, r)
-        ctx = cv.ctx
-        # only the upper part of the face is covered: clip out the face below the bang line
-        ctx.save()
-        ctx.new_path(); ctx.rectangle(0, 0, FIG_W, 118); ctx.rectangle(60, 118, 24, 60); ctx.rectangle(176, 118, 24, 60)
-        ctx.clip()
-        _hair_fill(cv, p, L)
-        ctx.restore()
-        for (x, y) in ((88, 104), (130, 94), (172, 104)):
-            stroke(ctx, lambda c, x=x, y=y: c.arc(x, y, 8, 0.5, 3.6), darker(L["hair"], 0.3), 2, 0.7)
+def hair_picture(n, front):
+    """Her own hair cut as the model draws it, in her default hair colour."""
+    pieces = HR.own_front(n) if front else HR.own_back(n)
+    name = "hairFront" if front else "hairBack"
+    col = LOOKS[n]["hair"]
+    fr = model_frame(name)
+    for p in pieces:
+        model_body(fr.ctx, p.path, col, 0, up=True)
+    lines = HR.render_lines(pieces, model_frame(name), ink=darker(col, 0.5), width=1.6)
+    # the line layer is already in pixels: paste it without the frame's map
+    fr.ctx.identity_matrix()
+    fr.cv.paste(lines, 0, 0)
+    return fr.cv
 
 
 def draw_tiara(cv, n):
     gems = [(rgb(255, 60, 90),) * 3, (rgb(255, 120, 190),) * 3, (rgb(180, 130, 255),) * 3, (rgb(255, 255, 255),) * 3][n]
-    style.gold_tiara(cv, 130, 58, 66, 36, gems=gems)
+    style.gold_tiara(cv, 130, 45, 66, 34, gems=gems)
 
 
-DRAW = {
-    "hairBack": draw_hair_back, "body": draw_body, "armL": lambda cv, n: draw_arm(cv, n, "L"),
-    "armR": lambda cv, n: draw_arm(cv, n, "R"), "head": draw_head,
-    "eyesOpen": lambda cv, n: draw_eyes(cv, n, True), "eyesClosed": lambda cv, n: draw_eyes(cv, n, False),
-    "hairFront": draw_hair_front, "tiara": draw_tiara,
-}
+DRAW = {"body": draw_body, "armL": lambda cv, n: draw_arm(cv, n, "L"), "armR": lambda cv, n: draw_arm(cv, n, "R"),
+        "tiara": draw_tiara}
+MODEL_PARTS = {"head": head_picture, "eyesOpen": lambda n: eyes_picture(n, True),
+               "eyesClosed": lambda n: eyes_picture(n, False),
+               "hairBack": lambda n: hair_picture(n, False), "hairFront": lambda n: hair_picture(n, True)}
 
 ORDER = ["hairBack", "body", "armL", "armR", "head", "eyesOpen", "hairFront", "tiara"]
 
 
 def part(n, name):
+    if name in MODEL_PARTS:
+        return MODEL_PARTS[name](n)
     x0, y0, w, h = PARTS[name]
     cv = Canvas(w, h)
     cv.ctx.translate(-x0, -y0)
@@ -382,9 +290,9 @@ def portrait(n, size=150, bg=None):
     ctx.fill()
     ctx.save()
     ctx.new_path(); circle(ctx, size / 2.0, size / 2.0, r); ctx.clip()
-    crop = 170.0
+    crop = 180.0
     s = size / crop
-    ctx.translate(size / 2.0 - CX * s, -40 * s)
+    ctx.translate(size / 2.0 - CX * s, -16 * s)
     ctx.scale(s, s)
     ctx.set_source_surface(fig.surface, 0, 0)
     ctx.get_source().set_filter(cairo.FILTER_BEST)

@@ -1,4 +1,4 @@
-"""Small helpers for the particle pictures and the name ribbons of these screens."""
+"""Drawing of the particle pictures and the name ribbons of these screens."""
 import math
 
 import cairo
@@ -137,9 +137,13 @@ def pt_snow():
 def pt_bubble():
     cv = Canvas(32, 32)
     ctx = cv.ctx
-    fill(ctx, lambda c: circle(c, 16, 16, 14), P["white"], 30 / 255.0)
-    stroke(ctx, lambda c: circle(c, 16, 16, 13.5), P["white"], 2.2, 200 / 255.0)
-    stroke(ctx, lambda c: c.arc(16, 16, 9.5, math.radians(200), math.radians(260)), P["white"], 2.5, 200 / 255.0)
+    # one group painted at 200: the ring and its highlight at 200, the clear middle at 30
+    ctx.push_group()
+    fill(ctx, lambda c: circle(c, 16, 16, 13.5), P["white"], 30 / 200.0)
+    stroke(ctx, lambda c: circle(c, 16, 16, 13.5), P["white"], 2.2)
+    stroke(ctx, lambda c: c.arc(16, 16, 9.5, math.radians(200), math.radians(260)), P["white"], 2.5)
+    ctx.pop_group_to_source()
+    ctx.paint_with_alpha(200 / 255.0)
     return cv
 
 

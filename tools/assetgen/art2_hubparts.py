@@ -281,7 +281,6 @@ def wg_stand():
 def wg_wing(side):
     cv = Canvas(110, 160)
     ctx = cv.ctx
-    sx = -1 if side == "L" else 1
     ctx.save()
     if side == "L":
         ctx.translate(110, 0); ctx.scale(-1, 1)

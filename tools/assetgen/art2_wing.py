@@ -320,10 +320,8 @@ def line_art(n):
     l_up = _outline_from_alpha(up)
     l_lo = _outline_from_alpha(lo) * (1 - upf)
     outline = np.maximum(l_up, l_lo)
-    cv = Canvas(W, h)
     # veins and decorations (vector), clipped to their own half
     vein_cv = Canvas(W, h)
-    ctx = vein_cv.ctx
 
     def veins(c, key, pieces):
         for pl in st.get(key, []):
@@ -341,10 +339,10 @@ def line_art(n):
     def deco(c, pieces, key):
         if st.get("net"):
             # dragonfly net: little cross lines
-            for i in range(8, 170, 14):
-                c.new_path()
-                c.move_to(i, -120)
-                c.line_to(i - 10, 80)
+            c.new_path()
+            for i in range(12, 170, 13):
+                c.move_to(i, -140)
+                c.line_to(i - 12, 90)
             c.set_source_rgb(*PLUM)
             c.set_line_width(1.2)
             c.stroke()
@@ -413,7 +411,6 @@ def line_art(n):
     for which, key, pieces in ((1, "vl", st["lo"]), (0, "vu", st["up"])):
         layer = Canvas(W, h)
         _both_sides(layer, lambda c, key=key, pieces=pieces: (veins(c, key, pieces), deco(c, pieces, key)))
-        la = A.alpha_of(layer)
         own = (up if which == 0 else lo).astype(np.float32) / 255.0
         keep = own if which == 0 else own * (1 - upf)
         arr = A.surface_array(layer)
@@ -422,7 +419,6 @@ def line_art(n):
         vein_cv.paste(layer, 0, 0)
     # compose: outline (plum) + veins
     va = A.surface_array(vein_cv)
-    rgba = np.zeros((h, W, 4), dtype=np.float32)
     # veins: un-premultiply
     v_a = va[:, :, 3].astype(np.float32) / 255.0
     with np.errstate(divide="ignore", invalid="ignore"):

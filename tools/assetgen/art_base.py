@@ -151,6 +151,7 @@ def body(ctx, path_fn, color, ow, outline=None, y0=None, y1=None, grad=True, a=1
     ctx.new_path()
     path_fn(ctx)
     ex = ctx.fill_extents()
+    up = up or ctx.get_matrix().yy < 0
     if y0 is None:
         y0, y1 = (ex[3], ex[1]) if up else (ex[1], ex[3])
     if grad:
@@ -356,4 +357,18 @@ def harden_surface(cv, lo=8):
     a = np.ndarray((s.get_height(), s.get_stride() // 4, 4), dtype=np.uint8, buffer=s.get_data())
     a[a[..., 3] < lo] = 0
     s.mark_dirty()
+    return cv
+
+
+def eraser():
+    """The pink eraser block with a white sleeve (the eraser pen and its cards)."""
+    cv = Canvas(70, 70)
+    ctx = cv.ctx
+    ctx.save()
+    ctx.translate(35, 35)
+    ctx.rotate(-0.5)
+    body(ctx, lambda c: rrect(c, -28, -16, 56, 32, 7), rgb(255, 160, 190), 2)
+    body(ctx, lambda c: rrect(c, 2, -17, 26, 34, 5), (1, 1, 1), 2, outline=rgb(170, 170, 200))
+    line(ctx, lambda c: (c.move_to(10, -17), c.line_to(10, 17)), rgb(120, 170, 240), 3)
+    ctx.restore()
     return cv

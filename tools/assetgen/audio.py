@@ -364,15 +364,18 @@ def write_wav(path, x, sr, stereo=False):
         w.writeframes(to_pcm16(x.reshape(-1) if stereo else x))
 
 
-def lame_encode(x, sr, bitrate, stereo=False):
-    """MP3 bytes from float samples (mono array or (n, 2)); constant bit rate, LAME info header kept."""
+def lame_encode(x, sr, bitrate, stereo=False, quality=2):
+    """MP3 bytes from float samples (mono array or (n, 2)); constant bit rate, LAME info header kept.
+
+    quality is LAME's -q (0 best and slowest .. 9); the long music loops use 5, which
+    halves their encoding time at no audible cost at 128 kbit/s."""
     # LAME reads a WAV file (its raw stdin path may seek) and writes its information header
     # (delay and padding, for gapless decoding) by seeking back to the start of the output,
     # so both ends are real files.
     with tempfile.TemporaryDirectory(prefix="assetgen-") as d:
         src, out = os.path.join(d, "in.wav"), os.path.join(d, "out.mp3")
         write_wav(src, x, sr, stereo)
-        cmd = ["lame", "-m", "j" if stereo else "m", "-b", str(bitrate), "--cbr", "-q", "2",
+        cmd = ["lame", "-m", "j" if stereo else "m", "-b", str(bitrate), "--cbr", "-q", str(quality),
                "--resample", "%g" % (sr / 1000.0), "--noreplaygain", "--silent", src, out]
         res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
         data = b""
@@ -425,21 +428,21 @@ def picture(x, sr, width=300, height=120):
     """A small look at a sound for the contact sheet: waveform envelope over a log spectrogram."""
     from PIL import Image
     mono = x if x.ndim == 1 else x.mean(axis=1)
+    mono = mono / (np.max(np.abs(mono)) + 1e-12)
     spec_h = height - 40
     img = np.zeros((height, width, 3), dtype=np.uint8)
     img[:] = (36, 24, 56)
     # Spectrogram: columns of windowed FFT magnitudes on a log-frequency axis (50 Hz .. sr/2).
     win = 1024 if sr > 30000 else 512
-    hop = max(1, (len(mono) - win) // width) if len(mono) > win else 1
+    hop = max(1, len(mono) // width)
+    padded = np.concatenate([np.zeros(win // 2), mono, np.zeros(win)])
     freqs = np.fft.rfftfreq(win, 1 / sr)
     rows = np.geomspace(50, sr / 2, spec_h)
     idx = np.clip(np.searchsorted(freqs, rows), 0, len(freqs) - 1)
     w = np.hanning(win)
     for col in range(width):
         a = col * hop
-        seg = mono[a:a + win]
-        if len(seg) < win:
-            seg = np.concatenate([seg, np.zeros(win - len(seg))])
+        seg = padded[a:a + win]
         mag = 20 * np.log10(np.abs(np.fft.rfft(seg * w))[idx] + 1e-9)
         level = np.clip((mag + 20) / 70.0 + 0.3, 0, 1)[::-1]
         img[40:, col, 0] = (level * 255).astype(np.uint8)
@@ -449,6 +452,6 @@ def picture(x, sr, width=300, height=120):
     cols = np.array_split(np.abs(mono), width)
     for col, c in enumerate(cols):
         pk = float(c.max()) if len(c) else 0.0
-        half = int(round(pk * 19))
+        half = min(19, int(round(pk * 19)))
         img[20 - half:21 + half, col] = (255, 200, 225)
     return Image.fromarray(img, "RGB").convert("RGBA")

@@ -59,12 +59,12 @@ def _tile(label, img):
 
 
 def _layout(tiles):
-    rows, row, x, y, row_h = [], [], PAD, PAD, 0
+    x, y, row_h = PAD, PAD, 0
     placed = []
     for board, caption in tiles:
         tw = max(board.size[0], min(360, 7 * len(caption)))
         th = board.size[1] + LABEL_H
-        if row and x + tw + PAD > SHEET_W:
+        if x > PAD and x + tw + PAD > SHEET_W:
             x, y = PAD, y + row_h + PAD
             row_h = 0
         placed.append((x, y, tw, board, caption))

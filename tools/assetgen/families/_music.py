@@ -305,6 +305,6 @@ TRACKS = {
 
 def build_track(pack, number):
     x = TRACKS[number]()
-    pack.data("sound/BGM_%d.mp3" % number, A.lame_encode(x, SR, 128, stereo=True))
+    pack.data("sound/BGM_%d.mp3" % number, A.lame_encode(x, SR, 128, stereo=True, quality=5))
     pack.preview("sound/BGM_%d.mp3  %.1f s (first 12 s)" % (number, len(x) / SR),
                  A.picture(x[:12 * SR], SR, width=600, height=140))

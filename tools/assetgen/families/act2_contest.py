@@ -8,8 +8,10 @@ from ..style import P, Canvas, circle, ellipse, heart, star, sparkle, polygon, r
     darker, lighter, mix, radial, vgrad, linear
 from .. import art2_common as A
 from .. import art2_fx as FX
-from .. import art2_figure as F
 from ..art2_common import rgb
+
+# Hand-authored files this family copies into the pack (under assets/).
+INPUTS = ["particles/dzEffect.plist", "datalist/hairCol.plist", "datalist/brush1Col.plist", "datalist/ItemCatalogue.plist"]
 
 PURPLE = rgb(120, 60, 170)
 
@@ -137,32 +139,11 @@ def draw_speech():
     return cv
 
 
-def wrap_lines(ctx, words, size, max_w, cjk):
-    """Greedy line breaking at spaces (Latin) or between characters (Chinese)."""
-    style._font(ctx, words)
-    ctx.set_font_size(size)
-    tokens = list(words) if cjk else words.split(" ")
-    lines, cur = [], ""
-    for t in tokens:
-        if cjk and cur and t in "！，。？…、":
-            cur += t  # punctuation never starts a line
-            continue
-        cand = (cur + t) if cjk else (cur + " " + t if cur else t)
-        if ctx.text_extents(cand).x_advance > max_w and cur:
-            lines.append(cur)
-            cur = t
-        else:
-            cur = cand
-    if cur:
-        lines.append(cur)
-    return lines
-
-
 def draw_talk(w, h, words, size):
     cv = Canvas(w, h)
     cjk = style.is_cjk(words)
     while True:
-        lines = wrap_lines(cv.ctx, words, size, w - 16, cjk)
+        lines = A.wrap_lines(cv.ctx, words, size, w - 16, cjk)
         lh = size * 1.3
         if len(lines) * lh <= h - 8 or size <= 22:
             break
@@ -266,4 +247,4 @@ def build(pack):
     pack.png("image/ml_sh.png", draw_shadow())
     A.copy_particles(pack, ["dzEffect.plist"])
     for name in ("hairCol.plist", "brush1Col.plist", "ItemCatalogue.plist"):
-        pack.copy("datalist/" + name, A.authored("datalist/" + name))
+        pack.authored("datalist/" + name)

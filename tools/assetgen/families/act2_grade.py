@@ -9,6 +9,9 @@ from .. import art2_common as A
 from .. import art2_fx as FX
 from ..art2_common import rgb
 
+# Hand-authored files this family copies into the pack (under assets/).
+INPUTS = ["particles/over.plist", "particles/sgw.plist", "particles/cionDown.plist"]
+
 MEDALS = {1: ("gold", rgb(220, 40, 60)), 2: ("silver", rgb(60, 110, 220)), 3: ("bronze", rgb(60, 170, 90))}
 
 
@@ -80,6 +83,12 @@ def draw_medal_glow(k):
         x, y = cx + 58 * math.cos(a), cy + 58 * math.sin(a)
         if 0 <= y - 10 and y + 10 <= 170:
             fill(ctx, lambda c, x=x, y=y, i=i: sparkle(c, x, y, 9 if i % 2 else 6), lighter(base, 0.5), 0.62)
+    # the glow pulses over the medal: it never gets more opaque than 160
+    arr = A.surface_array(cv)
+    a = arr[:, :, 3].astype("float32")
+    f = (a.clip(160, 255) / 160.0)
+    arr[:, :, :] = (arr.astype("float32") / f[:, :, None] + 0.5).astype("uint8")
+    cv.surface.mark_dirty()
     return cv
 
 
@@ -286,5 +295,4 @@ def build(pack):
     pack.png("image/grade_star_2.png", draw_star(104, 100))
     pack.png("image/grade_progress.png", draw_progress())
     pack.png("image/cionDown.png", draw_coin())
-    pack.copy("fonts/ec.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
     A.copy_particles(pack, ["over.plist", "sgw.plist", "cionDown.plist"])

@@ -12,6 +12,9 @@ from .. import art2_figure as F
 from .. import art2_fx as FX
 from ..art2_common import rgb
 
+# Hand-authored files this family copies into the pack (under assets/).
+INPUTS = ["particles/letShow.plist", "particles/entryMiniGame.plist"]
+
 OF = A.outline_fill
 WALL = rgb(252, 228, 238)
 WALL2 = rgb(246, 216, 232)
@@ -384,10 +387,9 @@ def draw_board(kind, cn):
              ("goto", True): "皇家舞会马上就要开始啦！现在就去吗？",
              ("unable", False): "Not enough hearts for the ball yet. Play a makeover game to earn more?",
              ("unable", True): "爱心还不够，暂时不能参加舞会。先玩一个装扮游戏赚爱心吧？"}[(kind, cn)]
-    from .act2_contest import wrap_lines
     size = 30
     while True:
-        lines = wrap_lines(ctx, words, size, 440, cn)
+        lines = A.wrap_lines(ctx, words, size, 440, cn)
         lh = size * 1.3
         if len(lines) * lh <= 130 or size <= 22:
             break

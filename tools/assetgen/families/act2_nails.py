@@ -56,7 +56,6 @@ def nail_path(ctx, grid, finger, shape, grow=1.0):
     every shape; longer shapes extend beyond the default tip along the finger."""
     (nx, ny), lean, w, _, _ = FINGERS[finger]
     w *= grow
-    base_len = w * 1.15 / grow * grow
     L0 = FINGERS[finger][2] * 1.15  # default length (from the base to the tip)
     px, py = to_px(grid, nx, ny)
     ctx.save()
@@ -582,7 +581,7 @@ def draw_bct(k):
 
 # ------------------------------------------------------------------ rings
 
-RING_SPECS = [
+RING_LOOKS = [
     ("gold", "ruby"), ("silver", "sapphire"), ("rose", "heart"), ("gold", "pearl"), ("gold", "emerald"),
     ("silver", "diamond"), ("gold", "flower"), ("silver", "butterfly"), ("gold", "star"), ("gold", "crown"),
 ]
@@ -591,15 +590,25 @@ RING_SPECS = [
 def draw_ring(k):
     cv = Canvas(96, 80)
     ctx = cv.ctx
-    metal, jewel = RING_SPECS[k]
+    metal, jewel = RING_LOOKS[k]
     cy = 42
-    # the band lies across the finger: a horizontal bar reaching both side edges
+    # the band lies across the finger: a horizontal bar reaching both side edges, curving
+    # down and thinning at its ends where it wraps round the finger
     def band(c):
-        rrect(c, 1, cy - 8, 94, 16, 7)
+        c.new_sub_path()
+        c.move_to(1, cy - 2)
+        c.curve_to(20, cy - 9, 76, cy - 9, 95, cy - 2)
+        c.line_to(95, cy + 4)
+        c.curve_to(76, cy + 9, 20, cy + 9, 1, cy + 4)
+        c.close_path()
     ctx.new_path(); band(ctx)
-    ctx.set_source(A.metal_grad(cy - 8, cy + 8, metal)); ctx.fill_preserve()
+    ctx.set_source(A.metal_grad(cy - 9, cy + 9, metal)); ctx.fill_preserve()
     ctx.set_source_rgb(*darker(A.METALS[metal], 0.45)); ctx.set_line_width(2); ctx.stroke()
-    stroke(ctx, lambda c: (c.move_to(6, cy - 3), c.line_to(90, cy - 3)), P["white"], 1.5, 0.7)
+    ctx.save(); ctx.new_path(); band(ctx); ctx.clip()
+    ctx.set_source(linear(0, 0, 96, 0, [(0, (0, 0, 0, 0.3)), (0.22, (0, 0, 0, 0)), (0.78, (0, 0, 0, 0)), (1, (0, 0, 0, 0.3))]))
+    ctx.paint()
+    ctx.restore()
+    stroke(ctx, lambda c: (c.move_to(12, cy - 4), c.curve_to(30, cy - 7, 66, cy - 7, 84, cy - 4)), P["white"], 1.5, 0.7)
     # setting under the jewel
     A.outline_fill(cv, lambda c: circle(c, 48, cy, 22), A.METALS[metal], ow=2, outline=darker(A.METALS[metal], 0.45))
     if jewel == "ruby":
@@ -796,7 +805,7 @@ def draw_bg():
 def build(pack):
     pack.jpeg("image/nail_bg.jpg", draw_bg())
     for i in range(4):
-        pack.png("image/nail_hand%d.png" % i, _solidify(draw_hand(i)))
+        pack.png("image/nail_hand%d.png" % i, draw_hand(i))
     for k, shp in enumerate(SHAPES):
         pack.png("image/nail_sharp%d.png" % k, draw_sharp(shp))
         pack.png("image/nail_clip%d.png" % k, draw_clip(shp))
@@ -822,7 +831,3 @@ def build(pack):
     pack.png("image/nail_pic_dye.png", draw_pic_dye())
     pack.png("image/nail_tattoo_dye.png", draw_tattoo_dye())
 
-
-def _solidify(cv):
-    """Inside the silhouette the hand is fully opaque: only the outer fringe keeps partial alpha."""
-    return cv

@@ -12,6 +12,9 @@ from .. import art2_common as A
 from .. import art2_fx as FX
 from ..art2_common import rgb
 
+# Hand-authored files this family copies into the pack (under assets/).
+INPUTS = ["particles/pl_effect0.plist", "particles/pl_effect1.plist", "particles/pl_effect2.plist", "particles/pl_effect3.plist", "particles/pl_effect4.plist", "particles/pl_effect5.plist"]
+
 W, H = 768, 1152
 
 PRINCES = [
@@ -173,12 +176,12 @@ def glyph_frame(cv):
 def strip(w, color):
     cv = Canvas(w, 78)
     ctx = cv.ctx
-    capsule = lambda c: rrect(c, 2, 7, w - 4, 64, 32)
+    capsule = lambda c: rrect(c, 3, 9, w - 6, 60, 30)
     ctx.push_group()
     ctx.new_path(); capsule(ctx)
-    ctx.set_source(vgrad(7, 71, [(0, lighter(color, 0.35)), (1, color)])); ctx.fill()
+    ctx.set_source(vgrad(9, 69, [(0, lighter(color, 0.35)), (1, color)])); ctx.fill()
     stroke(ctx, capsule, rgb(220, 170, 50), 3)
-    stroke(ctx, lambda c: rrect(c, 6, 11, w - 12, 56, 28), rgb(255, 240, 190), 1.5)
+    stroke(ctx, lambda c: rrect(c, 7, 13, w - 14, 52, 26), rgb(255, 240, 190), 1.5)
     ctx.pop_group_to_source()
     ctx.paint_with_alpha(220 / 255.0)
     return cv

@@ -10,6 +10,9 @@ from .. import art2_figure as F
 from .. import art2_fx as FX
 from ..art2_common import rgb
 
+# Hand-authored files this family copies into the pack (under assets/).
+INPUTS = ["particles/enter_effect.plist", "particles/tip.plist"]
+
 RIBBONS = [rgb(200, 30, 60), rgb(255, 120, 175), rgb(150, 90, 220), rgb(235, 180, 50)]
 
 
@@ -69,7 +72,9 @@ def draw_top():
     W, H = 768, 1152
     cv = Canvas(W, H)
     ctx = cv.ctx
-    # garland swagging across the top 160 rows
+    # garland swagging across the top 160 rows (nothing below them)
+    ctx.save()
+    ctx.new_path(); ctx.rectangle(0, 0, W, 160); ctx.clip()
     def swag(c, x0, x1, sag):
         c.move_to(x0, 20)
         c.curve_to(x0 + (x1 - x0) * 0.3, 20 + sag, x0 + (x1 - x0) * 0.7, 20 + sag, x1, 20)
@@ -87,9 +92,13 @@ def draw_top():
         A.m_bow(cv, x, 26, 60, rgb(255, 140, 190))
     fill(ctx, lambda c: rrect(c, -10, -10, W + 20, 26, 8), rgb(255, 220, 235))
     stroke(ctx, lambda c: (c.move_to(0, 16), c.line_to(W, 16)), rgb(230, 150, 190), 3)
-    # rose bushes in the two bottom corners
-    A.rose_bush(cv, -30, H - 230, 170, 240, 5)
-    A.rose_bush(cv, W - 140, H - 230, 170, 240, 6)
+    ctx.restore()
+    # rose bushes in the two bottom corners, kept inside x < 140 / x > 628 and the lowest 220 rows
+    for (x0, x1, bx, seed) in ((0, 140, -40, 5), (629, W, W - 130, 6)):
+        ctx.save()
+        ctx.new_path(); ctx.rectangle(x0, H - 220, x1 - x0, 220); ctx.clip()
+        A.rose_bush(cv, bx, H - 200, 170, 220, seed)
+        ctx.restore()
     return cv
 
 

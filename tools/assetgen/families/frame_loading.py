@@ -135,11 +135,14 @@ def build(pack):
     ]
     pack.atlas("image/loading0.png", "image/loading0.plist", frames, max_w=512, max_h=256)
     pack.authored("image/loading.ExportJson")
-    # The badge as it looks on the curtain, for the contact sheet.
-    prev = S.Canvas(360, 140, background=P["rose"])
-    prev.paste(frames[0][1], 20, 10)
-    prev.paste(frames[1][1], 180 - 90, 70 - 26)
-    prev.paste(frames[4][1], 180 - 122 - 32, 70 - 10 - 20)
-    for k, x in enumerate((104, 122, 140)):
-        prev.paste(frames[3][1], 180 + x - 9, 70 + 14 - 9)
-    pack.preview("badge (preview)", prev)
+    # The badge as each animation's rest pose shows it on the curtain, for the contact sheet
+    # (bone positions as in the armature file: y up, origin at the ribbon's centre).
+    for lang, text, text_x, dots_dx in (("English", frames[1][1], 0, 0), ("Chinese", frames[2][1], -10, -24)):
+        prev = S.Canvas(360, 140, background=P["rose"])
+        cx, cy = 180, 70
+        prev.paste(frames[0][1], cx - 160, cy - 60)
+        prev.paste(text, cx + text_x - text.w // 2, cy - text.h // 2)
+        prev.paste(frames[4][1], cx - 122 - 32, cy - 10 - 20)
+        for x in (104, 122, 140):
+            prev.paste(frames[3][1], cx + x + dots_dx - 9, cy + 14 - 9)
+        pack.preview("badge, %s (preview)" % lang, prev)

@@ -45,10 +45,10 @@ def camera():
     c1 = A.filt(A.white(0.03, 21), "band", 1500, 5000, order=3) * A.exp_env(0.03, 0.006, attack=0.0005)
     c2 = A.filt(A.white(0.03, 22), "band", 1200, 4000, order=3) * A.exp_env(0.03, 0.006, attack=0.0005)
     whirr_t = A.t_axis(0.06)
-    whirr = A.osc(A.glide(400, 700, 0.06), 0.06, shape="tri") * 0.15 * np.sin(np.pi * whirr_t / 0.06)
-    A.mix_at(out, c1, 0, 1.0)
+    whirr = A.osc(A.glide(400, 700, 0.06), 0.06, shape="tri") * 0.06 * np.sin(np.pi * whirr_t / 0.06)
+    A.mix_at(out, c1, 0, 3.0)
     A.mix_at(out, whirr, 0.012)
-    A.mix_at(out, c2, 0.08, 0.55)
+    A.mix_at(out, c2, 0.08, 1.7)
     return A.fade(out, fout=0.05)
 
 
@@ -124,9 +124,11 @@ def fanfare():
 
 
 def foam():
-    out = A.silence(1.2)
     r = A.rng(81)
-    for _ in range(36):
+    # A soft wet bed under the bubbles, so the lather sounds continuous.
+    bed = A.filt(A.white(1.2, 80), "band", 250, 1800) * A.adsr(1.2, 0.01, 0.2, 0.7, 0.4) * 0.35
+    out = bed.copy()
+    for _ in range(70):
         d = r.uniform(0.02, 0.04)
         b = A.filt(A.white(d, int(r.integers(1 << 30))), "band", r.uniform(300, 900), 3000)
         b *= np.sin(np.pi * A.t_axis(d) / d) ** 2
