@@ -343,3 +343,7 @@ void ZKUtils::setNuvraNativeAndroidVersion(int version) {
 }
 
 bool ZKUtils::isUseNewAndroidAdRule() { return eng::Prefs::shared().getInt("IsNewNuvraAndroidNativeVersion", 0) == 1; }
+
+#include "platform/ZKUtilsInternal.h"
+
+void zkinternal::resetBridgeState() { bs() = BridgeState(); }

@@ -19,7 +19,7 @@ std::vector<std::string>* g_journal = nullptr;
 Harness* g_harness = nullptr;
 
 void note(const std::string& what) {
-    if (g_journal) g_journal->push_back(std::to_string(g_harness ? g_harness->frame() : -1) + " " + what);
+    if (g_journal) g_journal->push_back(std::to_string(g_harness ? g_harness->frame() + 1 : -1) + " " + what);  // the frame being run
 }
 
 class Screen : public Scene {
@@ -70,8 +70,7 @@ const Color4B kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255), kWhite(255, 255, 255,
 
 struct TransitionTest : ContentTest {
     std::vector<std::string> journal;
-    Screen* a = nullptr;
-    Screen* b = nullptr;
+    Retained<Screen> a, b;  // the incoming one waits outside the tree
 
     void SetUp() override {
         ContentTest::SetUp();
@@ -79,10 +78,12 @@ struct TransitionTest : ContentTest {
         g_harness = &harness();
         a = Screen::make("A", kRed);
         b = Screen::make("B", kBlue);
-        harness().showScene(a);
+        harness().showScene(a.get());
         journal.clear();
     }
     void TearDown() override {
+        a.reset();
+        b.reset();
         g_journal = nullptr;
         g_harness = nullptr;
         ContentTest::TearDown();
@@ -92,7 +93,7 @@ struct TransitionTest : ContentTest {
 
     // Starts the fade; returns the frame in which the transition took over.
     long startFade(float seconds, Color3B colour) {
-        Transition* t = Transition::fade(seconds, b, colour);
+        Transition* t = Transition::fade(seconds, b.get(), colour);
         EXPECT_NE(t, nullptr);
         Director::instance().switchTo(t);
         harness().step();
@@ -118,7 +119,7 @@ TEST_F(TransitionTest, IncomingEntersAtTheStartOutgoingExitsAtTheEnd) {
     const long end = start + 60;
     EXPECT_EQ(journal, (std::vector<std::string>{at(start, "B enter"), at(start, "B enterDone"), at(end, "A exit"),
                                                  at(end, "A cleanup")}));
-    EXPECT_EQ(Director::instance().currentScene(), b);
+    EXPECT_EQ(Director::instance().currentScene(), b.get());
     EXPECT_TRUE(b->isRunning());
     // The incoming scene's timers counted from the start of the transition.
     EXPECT_EQ(fired, int(start + 30));
@@ -145,7 +146,7 @@ TEST_F(TransitionTest, WhiteFadeColoursThroughTheMidpoint) {
         done = p.frames;
         EXPECT_TRUE(pixelNear(centre(), p.want, 2)) << "after " << p.frames << " frames";
     }
-    EXPECT_EQ(Director::instance().currentScene(), b);
+    EXPECT_EQ(Director::instance().currentScene(), b.get());
 }
 
 TEST_F(TransitionTest, TouchesAndBackAreIgnoredWhileItRuns) {
@@ -159,7 +160,7 @@ TEST_F(TransitionTest, TouchesAndBackAreIgnoredWhileItRuns) {
     harness().step();
     EXPECT_TRUE(journal.empty()) << journal.front();
     harness().step(50);
-    ASSERT_EQ(Director::instance().currentScene(), b);
+    ASSERT_EQ(Director::instance().currentScene(), b.get());
     journal.clear();
     harness().tap(Vec2(384, 576));
     harness().pressBack();
@@ -172,17 +173,16 @@ TEST_F(TransitionTest, TouchesAndBackAreIgnoredWhileItRuns) {
 TEST_F(TransitionTest, ZeroDurationReplacesAtOnceAndCutShortTransitionsCleanUp) {
     long start = startFade(0.0f, Color3B::black());
     harness().step();
-    EXPECT_EQ(Director::instance().currentScene(), b);
+    EXPECT_EQ(Director::instance().currentScene(), b.get());
     EXPECT_EQ(journal, (std::vector<std::string>{at(start, "B enter"), at(start, "B enterDone"),
                                                  at(start + 1, "A exit"), at(start + 1, "A cleanup")}));
 
     // A plain switch during a fade ends both scenes of the fade.
-    Screen* c = Screen::make("C", kRed);
-    Screen* d = Screen::make("D", kWhite);
-    Director::instance().switchTo(Transition::fade(1.0f, c));
+    Retained<Screen> c(Screen::make("C", kRed));
+    Director::instance().switchTo(Transition::fade(1.0f, c.get()));
     harness().step(10);
     journal.clear();
-    Director::instance().switchTo(d);
+    Director::instance().switchTo(Screen::make("D", kWhite));
     harness().step();
     const long f = harness().frame();
     EXPECT_EQ(journal, (std::vector<std::string>{at(f, "B exit"), at(f, "C exit"), at(f, "B cleanup"),

@@ -246,7 +246,6 @@ def eff_icon(k):
 
 def prince_icon(n):
     def f(cv):
-        L = PRINCES[n]
         cv.ctx.set_source(radial(26, 20, 30, [(0, rgb(220, 235, 255)), (1, rgb(150, 185, 240))])); cv.ctx.paint()
         fig = draw_prince(n)
         ctx = cv.ctx
