@@ -3,6 +3,8 @@
 #include "core/Log.h"
 #include "render/Image.h"
 
+#include "services/Files.h"
+
 namespace eng {
 namespace {
 std::string& rootFolder() {
@@ -28,7 +30,14 @@ std::string TextureCache::resolvePath(const std::string& file) {
     if (file.empty() || fileio::isAbsolute(file)) return file;
     std::string rel = file;
     while (rel.compare(0, 2, "./") == 0) rel.erase(0, 2);
-    return rootFolder() + rel;
+    if (!rootFolder().empty()) return rootFolder() + rel;
+    // Through the search folders; a name found nowhere keeps a key under the
+    // asset root, so the failed load logs the path it looked for.
+    std::string found = Files::resolve(rel);
+    if (!found.empty()) return found;
+    std::string root = Files::assetRoot();
+    if (!root.empty() && root.back() != '/') root += '/';
+    return root + rel;
 }
 
 std::map<std::string, Retained<Texture>>::const_iterator TextureCache::lookup(const std::string& key) const {

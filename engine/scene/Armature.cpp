@@ -439,6 +439,7 @@ void Bone::setDisplay(int index, Node* display) {
                     display ? "index out of range" : "null display");
         return;
     }
+    if (display == this->display(index)) return;
     if (display->parent()) {
         log::tagged(log::Level::Error, kTag, "bone \"%s\": setDisplay(%d): the display already has a parent",
                     name().c_str(), index);

@@ -215,10 +215,14 @@ bool GlyphFont::parseText(const std::string& text, const std::string& folder) {
         }
         glyphs_[p.cp] = g;  // a repeated glyph replaces the earlier one
     }
+    if (glyphs_.empty()) {
+        log::tagged(log::Level::Error, "GlyphFont", "%s: no usable glyph (%d malformed, %d outside the texture)", who,
+                    malformed, outside);
+        return false;
+    }
     if (malformed > 0 || outside > 0)
         log::tagged(log::Level::Warn, "GlyphFont", "%s: %d malformed and %d out-of-texture line(s) skipped", who,
                     malformed, outside);
-    if (glyphs_.empty()) return fail("no usable glyph");
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "core/Log.h"
 #include "render/GL.h"
 
+#include "services/Files.h"
+
 namespace eng {
 namespace {
 std::string& writable() {
@@ -166,7 +168,11 @@ const std::string& RenderTexture::writableFolder() { return writable(); }
 
 std::string RenderTexture::resolveWritablePath(const std::string& path) {
     if (fileio::isAbsolute(path)) return path;
-    return writable() + path;
+    if (!writable().empty()) return writable() + path;
+    // The game's writable folder (the host or the harness may have chosen it).
+    std::string folder = Files::writableFolder();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + path;
 }
 
 void RenderTexture::draw(const Affine& transform) {

@@ -385,7 +385,7 @@ std::string Files::setAside(const std::string& path) {
         return "";
     }
     for (int n = 1; n < 10000; ++n) {
-        std::string candidate = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        std::string candidate = path + ".bad" + (n == 1 ? std::string() : "-" + std::to_string(n));
         if (::lstat(candidate.c_str(), &st) == 0) continue;  // an earlier copy: keep it
         if (::rename(path.c_str(), candidate.c_str()) != 0) {
             log::tagged(log::Level::Warn, kTag, "%s: cannot set aside (%s)", path.c_str(), std::strerror(errno));

@@ -71,7 +71,7 @@ public:
     // Entry names of a folder (files and folders, no "." or ".."), sorted.
     static std::vector<std::string> listFolder(const std::string& path);
 
-    // Renames a damaged file to path + ".damaged" (".damaged-2", "-3" ... when
+    // Renames a damaged file to path + ".bad" (".bad-2", "-3" ... when
     // taken); never overwrites an earlier copy. Answers the new name or "".
     static std::string setAside(const std::string& path);
 

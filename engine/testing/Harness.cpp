@@ -1,12 +1,18 @@
 #include "testing/Harness.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "core/Clock.h"
 #include "core/Director.h"
 #include "core/Object.h"
 #include "core/Random.h"
 #include "core/Scheduler.h"
+#include "audio/Audio.h"
+#include "services/Files.h"
+#include "services/Notifications.h"
+#include "services/Prefs.h"
 #include "input/Touch.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "render/Image.h"
@@ -27,6 +33,9 @@ Harness::Harness(const Options& options) : options_(options) {
     rnd::seed48(options_.seed48);
     Application::setCurrentLanguage(options_.language);
     Device::setDpi(options_.dpi);
+    char tmpl[] = "/tmp/harness-XXXXXX";
+    if (mkdtemp(tmpl)) writable_ = std::string(tmpl) + "/";
+    resetServices();
     platform_ = HeadlessPlatform::create(options_.width, options_.height);
     if (!platform_) {
         log::tagged(log::Level::Error, "Harness", "no headless GL context; is EGL_PLATFORM=surfaceless set?");
@@ -37,16 +46,51 @@ Harness::Harness(const Options& options) : options_(options) {
     d.setFrameInterval(options_.frameInterval);
 }
 
-Harness::~Harness() {
+void Harness::resetServices() {
+    Files::reset();
+    if (!options_.assetRoot.empty()) Files::setAssetRoot(options_.assetRoot);
+    if (!writable_.empty()) Files::setWritableFolder(writable_);
+    Prefs::resetShared();
+    Notifications::instance().clear();
+    Audio::reset();
+    // The director's reset drops frame listeners: the audio clock joins again.
+    Audio::attachToDirector();
+}
+
+void Harness::shutDown() {
     Director& d = Director::instance();
     d.teardown();
     // The application object goes after the loop and the teardown, as on a device.
     app_.reset();
     d.reset();
     ReleasePool::current().drain();
+}
+
+void Harness::restart() {
+    shutDown();
+    TouchDispatcher::instance().reset();
+    KeyDispatcher::instance().reset();
+    resetServices();
+    if (platform_) {
+        Director& d = Director::instance();
+        d.setPlatform(platform_.get());
+        d.setFrameInterval(options_.frameInterval);
+    }
+    frame_ = -1;
+}
+
+Harness::~Harness() {
+    shutDown();
     platform_.reset();
+    Audio::reset();
+    Prefs::resetShared();
+    Files::reset();
     clock::useReal();
     rnd::useSystemStrong();
+    if (!writable_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(writable_, ec);
+    }
 }
 
 bool Harness::launch(std::unique_ptr<Application> app) {

@@ -32,6 +32,8 @@ public:
         long seed48 = 0;
         double frameInterval = 1.0 / 60;
         bool captureLog = true;
+        // The asset root the game's files are searched under ("" = none).
+        std::string assetRoot;
     };
 
     Harness();
@@ -94,15 +96,23 @@ public:
     HeadlessPlatform* platform() const { return platform_.get(); }
     log::Capture* log() const { return capture_.get(); }
     const Options& options() const { return options_; }
+    // A fresh, empty writable folder for this harness (removed at the end).
+    const std::string& writableFolder() const { return writable_; }
+    // Simulates a restart of the app on the same device: tears down the running
+    // application and scene, keeps the writable folder, and resets the services.
+    void restart();
 
 private:
     void queuePixelEvent(int type, Vec2 p, int id);
+    void resetServices();
+    void shutDown();
 
     Options options_;
     std::unique_ptr<HeadlessPlatform> platform_;
     std::unique_ptr<Application> app_;
     std::unique_ptr<log::Capture> capture_;
     long frame_ = -1;
+    std::string writable_;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 // render texture and find where it left ink.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -52,6 +53,8 @@ class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness_ = std::make_unique<Harness>();
+        if (!harness_->ok() && harness_->log())
+            for (const auto& l : harness_->log()->lines()) std::fprintf(stderr, "harness: %s\n", l.c_str());
         ASSERT_TRUE(harness_->ok()) << "no headless GL context";
         char tmpl[] = "/tmp/widgets-test-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);

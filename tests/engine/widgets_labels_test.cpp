@@ -204,6 +204,7 @@ TEST_F(LabelTest, FontTableMapsNamesToFiles) {
     ASSERT_TRUE(Files::makeFolder(path("fonts")));
     file("fonts/ec.ttf", std::string(bold.begin(), bold.end()));
     file("fonts/other.ttf", std::string(bold.begin(), bold.end()));
+    Files::setAssetRoot(path(""));  // the file search caches what it did not find
     EXPECT_EQ(Fonts::fileFor("ec.ttf"), path("fonts/ec.ttf"));
     EXPECT_EQ(Fonts::fileFor("other.ttf"), path("fonts/other.ttf"));
     // An alias points a name anywhere.
@@ -287,7 +288,9 @@ TEST_F(GlyphTest, MissingGlyphIsSkippedAndLoggedOnce) {
     l->setString("1");
     l->setString("X");
     EXPECT_EQ(logs().lines().size(), 1u);
-    EXPECT_EQ(l->contentSize(), Size(adv('1'), 10));
+    // Nothing drawable: no width, still one line high.
+    EXPECT_EQ(l->contentSize(), Size(0, 10));
+    EXPECT_EQ(l->glyphCount(), 0u);
     l->setString("305");
     EXPECT_EQ(l->contentSize(), Size(adv('3') + adv('0') + adv('5'), 10));
     l->setString("30\n5");
@@ -304,7 +307,7 @@ TEST_F(GlyphTest, GlyphsLandWhereTheDescriptorSays) {
     GlyphLabel* l = GlyphLabel::create("7", "numbers.fnt");
     ASSERT_NE(l, nullptr);
     l->setAnchor(Vec2(0, 0));
-    Retained<Image> img = drawn(l, 16, 12);
+    Retained<Image> img = drawn(l, 16, 10);
     // ox = 1, oy = 1 from the line top: columns 1–4, rows 1–8 counted from the top.
     Ink ink = inkOf(*img);
     EXPECT_EQ(ink.minX, 1);
@@ -314,14 +317,14 @@ TEST_F(GlyphTest, GlyphsLandWhereTheDescriptorSays) {
     // Kerning pulls "4" two pixels towards "7".
     l->setString("74");
     EXPECT_EQ(l->contentSize().width, adv('7') + adv('4') - 2);
-    img = drawn(l, 16, 12);
-    Ink second = inkIn(*img, adv('7'), 0, 16, 12);
-    EXPECT_EQ(second.minX, adv('7') - 2 + 1 + 4 - 4 + (second.minX - (adv('7') - 2 + 1)));  // placed, not lost
+    img = drawn(l, 16, 10);
+    // "4" starts at pen 6 - 2 = 4, its rectangle at column 5; unkerned it would end at 10.
+    EXPECT_EQ(inkOf(*img).minX, 1);
     EXPECT_EQ(inkOf(*img).maxX, adv('7') - 2 + 1 + 3);
     // Opacity and colour act on all glyphs at once.
     l->setColor(Color3B(0, 255, 0));
     l->setOpacity(128);
-    img = drawn(l, 16, 12);
+    img = drawn(l, 16, 10);
     Color4B c = img->pixel(2, 4);
     EXPECT_NEAR(c.g, 128, 1);
     EXPECT_EQ(c.r, 0);

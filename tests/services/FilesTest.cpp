@@ -207,7 +207,7 @@ TEST_F(FilesTest, DiskFullKeepsTheOldFileByteIdentical) {
 TEST_F(FilesTest, SetAsideNumbersCopiesAndNeverOverwrites) {
     std::string path = dir_ / "modelInfos.plist";
     const char* contents[] = {"garbage one", "garbage two", "garbage three"};
-    const char* expected[] = {".damaged", ".damaged-2", ".damaged-3"};
+    const char* expected[] = {".bad", ".bad-2", ".bad-3"};
     for (int i = 0; i < 3; ++i) {
         svc::writeFile(path, contents[i]);
         EXPECT_EQ(Files::setAside(path), path + expected[i]);

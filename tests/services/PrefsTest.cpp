@@ -171,7 +171,7 @@ TEST_F(PrefsTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         Prefs::resetShared();
         std::string path = dir / Prefs::kFileName;
         svc::writeFile(path, c.bytes);
-        svc::writeFile(path + ".damaged", "an older damaged copy");
+        svc::writeFile(path + ".bad", "an older damaged copy");
 
         log::Capture capture;
         Prefs& p = Prefs::shared();
@@ -179,13 +179,13 @@ TEST_F(PrefsTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         EXPECT_TRUE(capture.contains("Prefs: " + path));
         EXPECT_FALSE(svc::fileExists(path));
         // The damaged file sits unchanged beside the older copy, which is kept too.
-        EXPECT_EQ(svc::readFile(path + ".damaged-2"), c.bytes);
-        EXPECT_EQ(svc::readFile(path + ".damaged"), "an older damaged copy");
+        EXPECT_EQ(svc::readFile(path + ".bad-2"), c.bytes);
+        EXPECT_EQ(svc::readFile(path + ".bad"), "an older damaged copy");
 
         p.setInt("goldCoins_nums_byRvt", 40);
         ASSERT_TRUE(p.flush());
         EXPECT_EQ(Prefs(path).getInt("goldCoins_nums_byRvt"), 40);
-        EXPECT_EQ(svc::readFile(path + ".damaged-2"), c.bytes);
+        EXPECT_EQ(svc::readFile(path + ".bad-2"), c.bytes);
     }
 }
 

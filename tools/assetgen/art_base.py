@@ -61,6 +61,13 @@ class Frame:
         """A width in pixels expressed in hu for this frame."""
         return w_px / self.s
 
+    def paste(self, img, x=0, y=0):
+        """Draws a picture in pixel space (top-left at pixel (x, y)), whatever the hu map."""
+        self.ctx.save()
+        self.ctx.identity_matrix()
+        self.cv.paste(img, x, y)
+        self.ctx.restore()
+
     def to_px(self, x, y):
         return (self.s * (x - self.x0), self.s * (self.ytop - y))
 
@@ -372,3 +379,19 @@ def eraser():
     line(ctx, lambda c: (c.move_to(10, -17), c.line_to(10, 17)), rgb(120, 170, 240), 3)
     ctx.restore()
     return cv
+
+
+def foam(col, w, h, n, seed, r_max):
+    """A lather cluster: n round bubbles with thin rims and highlights."""
+    cv = Canvas(w, h)
+    ctx = cv.ctx
+    r = rng(seed)
+    for i in range(n):
+        rr = r.uniform(r_max * 0.5, r_max)
+        x = r.uniform(rr + 2, w - rr - 2)
+        y = r.uniform(rr + 2, h - rr - 2)
+        paint(ctx, lambda c, x=x, y=y, rr=rr: circle(c, x, y, rr), radial(x - rr * 0.3, y - rr * 0.3, rr * 1.3,
+                                                                          [(0, (1, 1, 1, 0.92)), (0.7, col + (0.9,)), (1, darker(col, 0.08) + (0.85,))]))
+        line(ctx, lambda c, x=x, y=y, rr=rr: circle(c, x, y, rr - 0.5), darker(col, 0.18), 1.0, 0.8)
+        paint(ctx, lambda c, x=x, y=y, rr=rr: circle(c, x - rr * 0.35, y - rr * 0.35, rr * 0.25), (1, 1, 1, 0.95))
+    return cv.image()

@@ -319,10 +319,12 @@ void SdlPlatform::run() {
             // Stopped (background): sleep until an event, waking for posted work.
             SDL_WaitEventTimeout(nullptr, 100);
             if (!d.mainLoopStep()) break;
+            if (loopListener_) loopListener_();
             next = clock::steady();
             continue;
         }
         if (!d.mainLoopStep()) break;
+        if (loopListener_) loopListener_();
         double interval = d.frameInterval() > 0 ? d.frameInterval() : 1.0 / 60;
         next += interval;
         double now = clock::steady();

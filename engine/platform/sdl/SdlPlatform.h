@@ -70,6 +70,9 @@ public:
     // The next presented frame (overlay included) is read back and handed over.
     void requestCapture(std::function<void(Retained<Image>)> done) { capture_ = std::move(done); }
 
+    // Called once per loop iteration, after the frame (also while the loop is stopped).
+    void setLoopListener(std::function<void()> fn) { loopListener_ = std::move(fn); }
+
     // Resizes the window (frame follows at the next event poll).
     void setWindowSize(int width, int height);
     bool inBackground() const { return background_; }
@@ -104,6 +107,7 @@ private:
     std::function<void(bool)> lifecycleListener_;
     std::function<void(Size)> overlay_;
     std::function<void(Retained<Image>)> capture_;
+    std::function<void()> loopListener_;
 };
 
 }  // namespace eng

@@ -1,0 +1,193 @@
+#pragma once
+// Shared set-up of the game tests: a temporary asset root and writable folder,
+// every game-side process state forgotten, a recording host on the bridge, and
+// tiny MP3 files encoded on the fly for the sound catalogue.
+#include <gtest/gtest.h>
+#include <lame/lame.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "audio/Audio.h"
+#include "audio/KVAudioController.h"
+#include "audio/KVUtils.h"
+#include "core/Log.h"
+#include "platform/HostBridge.h"
+#include "platform/JNICommon.h"
+#include "platform/ZKUtils.h"
+#include "services/Files.h"
+#include "services/Notifications.h"
+#include "services/Prefs.h"
+#include "state/ConfigLanguageSetting.h"
+#include "state/DataCenterHander.h"
+#include "testing/Harness.h"
+
+namespace gt {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "game-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data())) path_ = buf.data();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline void writeFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// A short mono tone as MP3 (encoded once per process and reused).
+inline const std::string& toneMp3(double seconds = 0.3) {
+    static std::string cached;
+    if (!cached.empty()) return cached;
+    lame_t lame = lame_init();
+    lame_set_in_samplerate(lame, 22050);
+    lame_set_out_samplerate(lame, 22050);
+    lame_set_num_channels(lame, 1);
+    lame_set_mode(lame, MONO);
+    lame_set_brate(lame, 32);
+    lame_set_bWriteVbrTag(lame, 0);
+    lame_set_quality(lame, 9);
+    if (lame_init_params(lame) < 0) {
+        lame_close(lame);
+        return cached;
+    }
+    int n = int(seconds * 22050);
+    std::vector<short> pcm(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) pcm[size_t(i)] = short(6000 * std::sin(2 * M_PI * 440 * i / 22050.0));
+    std::vector<unsigned char> out(size_t(1.25 * n + 7200) + 16384);
+    int used = lame_encode_buffer(lame, pcm.data(), pcm.data(), n, out.data(), int(out.size()));
+    int tail = used >= 0 ? lame_encode_flush(lame, out.data() + used, int(out.size()) - used) : -1;
+    lame_close(lame);
+    if (used >= 0 && tail >= 0) cached.assign(reinterpret_cast<char*>(out.data()), size_t(used + tail));
+    return cached;
+}
+
+// What the game sent to the host, and canned answers for the string-returning calls.
+class RecordingHost : public game::HostBridge {
+public:
+    struct Sent {
+        enum Kind { Void, Callback, String } kind;
+        int action;
+        int tag;
+        std::string argument;
+    };
+    void actionVoid(int action, const std::string& argument) override { sent.push_back({Sent::Void, action, 0, argument}); }
+    void actionVoidCallback(int action, int tag, const std::string& argument) override {
+        sent.push_back({Sent::Callback, action, tag, argument});
+    }
+    std::string actionString(int action, const std::string& argument) override {
+        sent.push_back({Sent::String, action, 0, argument});
+        auto it = answers.find(action);
+        return it == answers.end() ? std::string() : it->second;
+    }
+    std::string shotTempPath() override { return tempPath; }
+
+    // Actions in the order sent.
+    std::vector<int> actions() const {
+        std::vector<int> out;
+        for (const Sent& s : sent) out.push_back(s.action);
+        return out;
+    }
+    const Sent* last() const { return sent.empty() ? nullptr : &sent.back(); }
+    size_t count(int action) const {
+        size_t n = 0;
+        for (const Sent& s : sent) n += s.action == action;
+        return n;
+    }
+
+    std::vector<Sent> sent;
+    std::map<int, std::string> answers;
+    std::string tempPath;
+};
+
+// Forgets every process-wide game state, as a fresh start of the app does.
+inline void resetGameProcess() {
+    eng::Prefs::resetShared();
+    DataCenterHander::resetProcessState();
+    ConfigLanguageSetting::release();
+    KVUtils::resetState();
+    KVAudio::sound.reset();
+    ZKUtils::resetState();
+    JNICommon::resetState();
+}
+
+// Base fixture: fresh folders, process state and a recording host. Tests that
+// need frames make a harness with harness().
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Files::reset();
+        eng::Files::setAssetRoot(assets_.path());
+        eng::Files::setWritableFolder(writable_.path());
+        eng::Audio::reset();
+        eng::Notifications::instance().clear();
+        game::bridge::reset();
+        resetGameProcess();
+        game::bridge::install(&host_);
+        ZKUtils::installHostReceiver();
+    }
+    void TearDown() override {
+        harness_.reset();
+        KVAudio::sound.reset();
+        game::bridge::reset();
+        eng::Notifications::instance().clear();
+        eng::Audio::reset();
+        resetGameProcess();
+        eng::Files::reset();
+    }
+
+    eng::Harness& harness(eng::Harness::Options options = eng::Harness::Options()) {
+        if (!harness_) {
+            // The harness brings its own writable folder and fresh services; the
+            // assets stay this test's.
+            options.assetRoot = assets_.path();
+            harness_ = std::make_unique<eng::Harness>(options);
+            // The harness marks the test thread as the engine's; the bridge follows it.
+            ZKUtils::installHostReceiver();
+        }
+        return *harness_;
+    }
+
+    // Writes the same tiny MP3 under each name in the asset root.
+    void makeSounds(const std::vector<std::string>& files) {
+        const std::string& mp3 = toneMp3();
+        ASSERT_FALSE(mp3.empty()) << "MP3 encoder failed";
+        for (const auto& f : files) writeFile(assets_ / f, mp3);
+    }
+
+    std::string writable(const std::string& name) const { return eng::Files::writableFolder() + name; }
+
+    TempDir assets_;
+    TempDir writable_;
+    RecordingHost host_;
+    std::unique_ptr<eng::Harness> harness_;
+};
+
+}  // namespace gt
