@@ -1,5 +1,7 @@
 #include "core/Object.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cassert>
 #include <memory>
@@ -9,7 +11,8 @@
 namespace eng {
 namespace {
 Object::DestroyHook g_destroyHook = nullptr;
-long g_live = 0;
+// Atomic: loaders may build value objects on a host thread.
+std::atomic<long> g_live{0};
 
 std::vector<std::unique_ptr<ReleasePool>>& poolStack() {
     static std::vector<std::unique_ptr<ReleasePool>> stack;

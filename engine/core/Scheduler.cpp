@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Clock.h"
+#include "core/Log.h"
 
 namespace eng {
 namespace {
@@ -147,6 +148,7 @@ void Scheduler::resume(Object* target) {
 bool Scheduler::isPaused(Object* target) const { return targetPaused(target); }
 
 void Scheduler::post(std::function<void()> fn) {
+    if (!fn) return;
     std::lock_guard<std::mutex> lock(postMutex_);
     posted_.push_back(std::move(fn));
 }
@@ -248,6 +250,14 @@ void Scheduler::close() {
     inStep_ = wasInStep;
     closed_ = true;
     for (Object* t : targets) t->release();
+    // Work other threads handed over that will now never run.
+    size_t dropped = 0;
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        dropped = posted_.size();
+        posted_.clear();
+    }
+    if (dropped) log::tagged(log::Level::Info, "Scheduler", "closed with %zu posted functions not run", dropped);
 }
 
 void Scheduler::reopen() { closed_ = false; }

@@ -156,8 +156,8 @@ FrameSize fitToScreen(FrameSize frame, FrameSize screen) {
     if (frame.width <= screen.width && frame.height <= screen.height) return frame;
     double s = std::min(double(screen.width) / frame.width, double(screen.height) / frame.height);
     FrameSize out;
-    out.width = std::max(1, int(std::floor(frame.width * s)));
-    out.height = std::max(1, int(std::floor(frame.height * s)));
+    out.width = std::max(1, int(std::floor(frame.width * s + 1e-6)));
+    out.height = std::max(1, int(std::floor(frame.height * s + 1e-6)));
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include "audio/KVUtils.h"
 #include "core/Log.h"
 #include "platform/HostBridge.h"
+#include "testing/RecordingHost.h"
 #include "platform/JNICommon.h"
 #include "platform/ZKUtils.h"
 #include "services/Files.h"
@@ -89,44 +90,6 @@ inline const std::string& toneMp3(double seconds = 0.3) {
     return cached;
 }
 
-// What the game sent to the host, and canned answers for the string-returning calls.
-class RecordingHost : public game::HostBridge {
-public:
-    struct Sent {
-        enum Kind { Void, Callback, String } kind;
-        int action;
-        int tag;
-        std::string argument;
-    };
-    void actionVoid(int action, const std::string& argument) override { sent.push_back({Sent::Void, action, 0, argument}); }
-    void actionVoidCallback(int action, int tag, const std::string& argument) override {
-        sent.push_back({Sent::Callback, action, tag, argument});
-    }
-    std::string actionString(int action, const std::string& argument) override {
-        sent.push_back({Sent::String, action, 0, argument});
-        auto it = answers.find(action);
-        return it == answers.end() ? std::string() : it->second;
-    }
-    std::string shotTempPath() override { return tempPath; }
-
-    // Actions in the order sent.
-    std::vector<int> actions() const {
-        std::vector<int> out;
-        for (const Sent& s : sent) out.push_back(s.action);
-        return out;
-    }
-    const Sent* last() const { return sent.empty() ? nullptr : &sent.back(); }
-    size_t count(int action) const {
-        size_t n = 0;
-        for (const Sent& s : sent) n += s.action == action;
-        return n;
-    }
-
-    std::vector<Sent> sent;
-    std::map<int, std::string> answers;
-    std::string tempPath;
-};
-
 // Forgets every process-wide game state, as a fresh start of the app does.
 inline void resetGameProcess() {
     eng::Prefs::resetShared();
@@ -150,12 +113,14 @@ protected:
         eng::Notifications::instance().clear();
         game::bridge::reset();
         resetGameProcess();
-        game::bridge::install(&host_);
+        host_ = std::make_unique<host::RecordingHost>();
+        game::bridge::install(host_.get());
         ZKUtils::installHostReceiver();
     }
     void TearDown() override {
         harness_.reset();
         KVAudio::sound.reset();
+        host_.reset();
         game::bridge::reset();
         eng::Notifications::instance().clear();
         eng::Audio::reset();
@@ -186,7 +151,7 @@ protected:
 
     TempDir assets_;
     TempDir writable_;
-    RecordingHost host_;
+    std::unique_ptr<host::RecordingHost> host_;
     std::unique_ptr<eng::Harness> harness_;
 };
 
