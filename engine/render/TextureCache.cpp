@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "render/Image.h"
 
+#include "render/PackedTexture.h"
 #include "services/Files.h"
 
 namespace eng {
@@ -15,6 +16,9 @@ std::string& rootFolder() {
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
+    // The packed atlas container decodes like PNG and JPEG, by its first bytes.
+    static const bool packedRegistered = (PackedTexture::registerDecoder(), true);
+    (void)packedRegistered;
     return cache;
 }
 

@@ -374,7 +374,10 @@ bool ArmatureLibrary::addFile(const std::string& path) {
     Retained<ArmatureFileData> data = parse(bytes.data(), bytes.size(), path);
     if (!data) return false;
     for (const Retained<ArmatureData>& a : data->armatures) a->sourceFile = path;
-    for (const std::string& atlas : data->atlases) {
+    for (std::string& atlas : data->atlases) {
+        // Atlases may sit beside the file; the name used is the one frames are removed by.
+        std::string beside = findAssetBeside(atlas, path);
+        if (!beside.empty() && !Files::exists(atlas)) atlas = beside;
         if (r.atlasUses[atlas]++ == 0 && !loadAtlas(atlas))
             log::tagged(log::Level::Warn, kTag, "%s: atlas \"%s\" not loaded; its images are looked up as files",
                         path.c_str(), atlas.c_str());

@@ -326,7 +326,10 @@ Emitter* Emitter::create(const std::string& file) {
     if (!e) return nullptr;
     Texture* tex = nullptr;
     if (!config.texture.empty()) {
+        // Through Files, beside the particle file, then in the "particles" folder.
         std::string path = findAssetBeside(config.texture, file);
+        if (path.empty() && config.texture.find('/') == std::string::npos)
+            path = Files::resolve("particles/" + config.texture);
         if (!path.empty()) tex = TextureCache::instance().load(path);
     }
     if (!tex && !config.textureData.empty()) {

@@ -4,7 +4,8 @@
 //
 // Keys (a key "<k>Spread" beside a number "<k>" makes each particle draw it
 // uniformly from [k − spread, k + spread]; missing numbers are 0 unless noted):
-//   "mode" "gravity" (default) | "radial"; "texture" image file, else
+//   "mode" "gravity" (default) | "radial"; "texture" image file (through
+//   Files, beside the particle file, or in the "particles" folder), else
 //   "textureData" (base64 of a PNG, raw or gzip/zlib-compressed);
 //   "capacity" 1…10000 (100); "duration" s (absent or negative: for ever);
 //   "rate" per s (capacity ÷ life); "life" s (> 0, default 1); "angle" degrees

@@ -104,6 +104,8 @@ bool GlyphFont::parseText(const std::string& text, const std::string& folder) {
     if (text.empty()) return fail("empty file");
     if (text.size() > kMaxFileBytes) return fail("file too large");
     if (text.find('\0') != std::string::npos) return fail("not a glyph font (binary data)");
+    // Every record ends with a line break: a file that stops inside a record was cut short.
+    if (text.back() != '\n') return fail("the last record is incomplete (file cut short)");
 
     std::istringstream in(text);
     std::string raw;

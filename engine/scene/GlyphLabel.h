@@ -7,10 +7,11 @@
 //   glyph 48 x=0 y=0 w=24 h=36 ox=1 oy=4 adv=26
 //   kern 49 50 -2                # optional: first, second code point, adjustment
 //
-// Text, UTF-8, one record per line, "#" starts a comment, unknown records and
-// fields are ignored, a repeated glyph replaces the earlier one. The first
-// record must be "glyphfont 1"; "texture", "metrics" and at least one glyph are
-// required and the picture must load, else the font is refused (null and one
+// Text, UTF-8, one record per line (each ending with a line break), "#" starts
+// a comment, unknown records and fields are ignored, a repeated glyph replaces
+// the earlier one. The first record must be "glyphfont 1"; "texture", "metrics"
+// and at least one glyph are required, the picture must load and the file must
+// not stop inside a record (cut short), else the font is refused (null and one
 // log line naming the file). Malformed glyph lines and glyphs reaching outside
 // the picture are skipped (one log line per file).
 //

@@ -148,8 +148,14 @@ void Scroller::settle() {
     if (outside(o)) startGlide(clampOffset(o), kBounceSeconds);
 }
 
-void Scroller::update(float dt) {
+void Scroller::update(float) {
     if (!decelerating_) return;
+    // Time since the release or the last step (the frame's dt would also count the
+    // part of the release frame before the finger lifted).
+    const double now = Scheduler::instance().now();
+    const float dt = static_cast<float>(now - decelTime_);
+    decelTime_ = now;
+    if (!(dt > 0)) return;
     const Vec2 o = offset();
     Vec2 next = o + velocity_ * dt;
     const double decay = std::pow(kDecay, static_cast<double>(dt) / kFrame);
@@ -293,6 +299,7 @@ void Scroller::endDrag(bool withInertia) {
         return;
     }
     decelerating_ = true;
+    decelTime_ = now;
     addFrameUpdate();
 }
 

@@ -140,6 +140,7 @@ private:
 
     Retained<Action> glide_;
     bool decelerating_ = false;
+    double decelTime_ = 0;  // game time of the last deceleration step
     Vec2 velocity_;
 
     bool touchActive_ = true;

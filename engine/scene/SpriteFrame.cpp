@@ -1,5 +1,7 @@
 #include "scene/SpriteFrame.h"
 
+#include "scene/AtlasLoader.h"
+
 #include "core/Log.h"
 #include "render/TextureCache.h"
 
@@ -72,6 +74,8 @@ void FrameCache::removeFramesOf(const std::string& file) {
         else ++it;
     }
 }
+
+bool FrameCache::addFile(const std::string& plist) { return loadAtlas(plist); }
 
 void FrameCache::clear() { frames_.clear(); }
 

@@ -51,6 +51,9 @@ public:
     void removeFrame(const std::string& name);
     // Removes only the frames that file brought (by origin as given or resolved).
     void removeFramesOf(const std::string& file);
+    // Loads an atlas property list and registers its frames (false and a log
+    // line when the file or its texture cannot be used).
+    bool addFile(const std::string& plist);
     void clear();
     size_t size() const { return frames_.size(); }
 

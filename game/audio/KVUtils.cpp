@@ -109,10 +109,8 @@ void KVUtils::playBackgroundMusic(const std::string& file, float) {
 }
 
 void KVUtils::restartBackgroundMusic(const std::string& file) {
-    State& s = st();
-    s.musicFile.clear();
+    st().musicFile.clear();  // so the same file starts again
     playBackgroundMusic(file);
-    (void)s;
 }
 
 void KVUtils::stopBackgroundMusic() {

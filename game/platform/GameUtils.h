@@ -1,5 +1,5 @@
 #pragma once
-// Free helpers the screens call directly: text splitting, random integers and
+// Free functions the screens call directly: text splitting, random integers and
 // points, the drag-threshold conversion and the pixel hit test.
 #include <string>
 #include <vector>

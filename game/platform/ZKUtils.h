@@ -1,7 +1,7 @@
 #pragma once
 // The in-house utility layer: the host-service wrappers over the numbered-action
 // bridge, its text, file, number, geometry, screenshot, plist and click-throttle
-// helpers, and a second entry to the audio switches. Static members only.
+// functions, and a second entry to the audio switches. Static members only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -139,7 +139,7 @@ public:
     static void setNuvraNativeAndroidVersion(int version);
     static bool isUseNewAndroidAdRule();
 
-    // ===== text helpers ===================================================
+    // ===== text ===================================================
     static void split(const std::string& text, const std::string& delimiters, std::vector<std::string>& out);
     static void split(const char* text, const char* delimiters, std::vector<std::string>& out);
     static bool replace(std::string& text, const std::string& from, const std::string& to);
@@ -181,6 +181,9 @@ public:
     static int64_t millisecond();
 
     // ===== containers ======================================================
+    // Pointers into the texts of `list` (valid while the list is unchanged).
+    static void vectorToArray(const std::vector<std::string>& list, std::vector<const char*>& array);
+    static void arrayToVector(const char* const* array, int count, std::vector<std::string>& list);
     static void vectorCopy(const std::vector<std::string>& from, std::vector<std::string>& to, bool append);
     static void ccpAdd(eng::Vec2& a, eng::Vec2 b);
 
@@ -208,6 +211,8 @@ public:
 
     // ===== scenes ==================================================================
     static void showScene(eng::Scene* scene, float fade);
+    // Replaces the running scene with a ready transition scene.
+    static void showScene(eng::Scene* transition);
 
     // ===== screenshots ===========================================================
     static bool s_isCaptureScreen;

@@ -277,6 +277,10 @@ void ZKUtils::showScene(eng::Scene* scene, float fade) {
     eng::Director::instance().switchTo(next ? next : scene);
 }
 
+void ZKUtils::showScene(eng::Scene* transition) {
+    if (transition) eng::Director::instance().switchTo(transition);
+}
+
 // --- audio: one source of switches and volume, shared with KVUtils --------------------------------------
 
 void ZKUtils::setVolume0ToMute(bool volume0) { KVUtils::setVolume0ToMute(volume0); }

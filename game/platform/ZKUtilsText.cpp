@@ -1,4 +1,4 @@
-// ZKUtils text, file-name, folder, number and geometry helpers.
+// ZKUtils text, file-name, folder, number and geometry functions.
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -260,6 +260,14 @@ int64_t ZKUtils::millisecond() {
 }
 
 // --- containers ------------------------------------------------------------------------------
+
+void ZKUtils::vectorToArray(const std::vector<std::string>& list, std::vector<const char*>& array) {
+    for (const std::string& s : list) array.push_back(s.c_str());
+}
+
+void ZKUtils::arrayToVector(const char* const* array, int count, std::vector<std::string>& list) {
+    for (int i = 0; array && i < count; ++i) list.push_back(str(array[i]));
+}
 
 void ZKUtils::vectorCopy(const std::vector<std::string>& from, std::vector<std::string>& to, bool append) {
     if (append) to.insert(to.end(), from.begin(), from.end());

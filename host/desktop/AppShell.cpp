@@ -19,6 +19,8 @@ namespace host {
 namespace {
 
 const char* const kTag = "AppShell";
+// Calls without a callback tag log none.
+const int kNoTag = -1000000;
 
 // Which button a touch went down on.
 enum Button { kNone = 0, kYes, kNo, kClose, kBanner, kModalBackground };
@@ -165,7 +167,7 @@ const char* AppShell::actionName(int action) {
 }
 
 void AppShell::logCall(int action, const std::string& argument, const std::string& result, int tag) {
-    if (tag >= 0)
+    if (tag != kNoTag)
         eng::log::tagged(eng::log::Level::Info, kTag, "#%d %s(%s) tag %d -> %s", action, actionName(action),
                          quoted(argument).c_str(), tag, result.c_str());
     else
@@ -174,7 +176,7 @@ void AppShell::logCall(int action, const std::string& argument, const std::strin
 }
 
 void AppShell::actionVoid(int action, const std::string& argument) {
-    logCall(action, argument, handle(action, -1, argument), -1);
+    logCall(action, argument, handle(action, -1, argument), kNoTag);
 }
 
 void AppShell::actionVoidCallback(int action, int tag, const std::string& argument) {
@@ -187,10 +189,10 @@ std::string AppShell::actionString(int action, const std::string& argument) {
     if (!known) {
         // An action sent through the answering call still does what it does.
         std::string result = handle(action, -1, argument);
-        logCall(action, argument, result + ", answer \"\"", -1);
+        logCall(action, argument, result + ", answer \"\"", kNoTag);
         return std::string();
     }
-    logCall(action, argument, quoted(a), -1);
+    logCall(action, argument, quoted(a), kNoTag);
     return a;
 }
 
@@ -389,7 +391,6 @@ void AppShell::tick(double now) {
         toasts_.pop_front();
         changed();
     }
-    if (closeRequested_ && closeAt_ < 0) closeAt_ = now;
     if (closeRequested_ && now - closeAt_ >= kCloseGraceSeconds && !eng::Director::instance().quitRequested()) {
         eng::log::tagged(eng::log::Level::Warn, kTag, "the game did not end on the exit callback; closing");
         eng::Director::instance().quit();
@@ -441,7 +442,7 @@ void AppShell::windowClosed() {
         return;
     }
     closeRequested_ = true;
-    closeAt_ = -1;
+    closeAt_ = now_;
     eng::log::tagged(eng::log::Level::Info, kTag, "window closed: exit confirmed (host callback action 16)");
     game::bridge::hostCallback(0, "1", 16);
 }

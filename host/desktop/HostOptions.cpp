@@ -8,8 +8,16 @@
 namespace host {
 namespace {
 
+bool allDigits(const std::string& s) {
+    if (s.empty() || s.size() > 18) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Plain decimal digits only: no sign, no spaces, no exponent.
 bool parseInt(const std::string& s, long long lo, long long hi, long long* out) {
-    if (s.empty()) return false;
+    if (!allDigits(s)) return false;
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(s.c_str(), &end, 10);
@@ -19,7 +27,9 @@ bool parseInt(const std::string& s, long long lo, long long hi, long long* out) 
 }
 
 bool parseUnsigned64(const std::string& s, uint64_t* out) {
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    if (s.empty() || s.size() > 20) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
     errno = 0;
     char* end = nullptr;
     unsigned long long v = std::strtoull(s.c_str(), &end, 10);

@@ -46,14 +46,14 @@ public:
 
         // A ring of bubbles turning around the middle.
         eng::Node* ring = eng::Node::create();
-        ring->setPosition(384, 770);
+        ring->setPosition(384, o.y + vs.height * 0.64f);
         addChild(ring);
         const eng::Color3B colours[] = {{244, 143, 177}, {206, 147, 216}, {165, 230, 200}, {255, 213, 79}};
         for (int i = 0; i < 12; ++i) {
             float a = float(i) / 12 * 6.2831853f;
             eng::Sprite* s = eng::Sprite::createWithTexture(
                 demo::disc(44, colours[i % 4], ("standin:disc" + std::to_string(i % 4)).c_str()));
-            s->setPosition(140 * std::cos(a), 140 * std::sin(a));
+            s->setPosition(110 * std::cos(a), 110 * std::sin(a));
             s->run(eng::act::forever(eng::act::sequence({eng::act::scaleTo(0.5, 1.3f), eng::act::scaleTo(0.5, 1.0f)})));
             ring->addChild(s);
         }
@@ -74,12 +74,15 @@ public:
                         Vec2(384, o.y + vs.height - 165), 10);
 
         const char* names[] = {"Banner", "Advert", "Message", "Ask", "Share", "Album", "Camera", "Facts", "Exit"};
+        // Three columns across the visible width, whatever the frame's shape.
+        const float column = vs.width / 3;
+        halfWidth_ = column / 2 - 12;
         for (int i = 0; i < 9; ++i) {
             Button b;
             b.name = names[i];
-            b.centre = Vec2(384 + 240 * float(i % 3 - 1), 500 - 90 * float(i / 3));
-            b.box = eng::ColorLayer::create(eng::Color4B(255, 255, 255, 215), 220, 70);
-            b.box->setPosition(b.centre.x - 110, b.centre.y - 35);
+            b.centre = Vec2(384 + column * float(i % 3 - 1), 500 - 90 * float(i / 3));
+            b.box = eng::ColorLayer::create(eng::Color4B(255, 255, 255, 215), 2 * halfWidth_, 70);
+            b.box->setPosition(b.centre.x - halfWidth_, b.centre.y - 35);
             addChild(b.box, 5);
             place(label(b.name, 26, eng::Size(), {150, 50, 120}), b.centre, 6);
             buttons_.push_back(b);
@@ -158,7 +161,7 @@ private:
     int hit(Vec2 p) const {
         for (size_t i = 0; i < buttons_.size(); ++i) {
             const Button& b = buttons_[i];
-            if (std::fabs(p.x - b.centre.x) <= 110 && std::fabs(p.y - b.centre.y) <= 35) return int(i);
+            if (std::fabs(p.x - b.centre.x) <= halfWidth_ && std::fabs(p.y - b.centre.y) <= 35) return int(i);
         }
         return -1;
     }
@@ -273,6 +276,7 @@ private:
     eng::Sprite* trail_ = nullptr;
     eng::Sprite* photo_ = nullptr;
     int pressed_ = -1;
+    float halfWidth_ = 110;
     bool bannerShown_ = false;
 };
 

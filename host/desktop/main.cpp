@@ -124,11 +124,11 @@ int main(int argc, char** argv) {
     });
     game::bridge::install(&shell);
     game::bridge::bindMainThread();
-    host::ShellView view(shell);
+    auto view = std::make_unique<host::ShellView>(shell);
 
     platform->setOverlay([&](eng::Size) {
         shell.tick(eng::clock::steady());
-        view.draw();
+        view->draw();
     });
     platform->setInputFilter([&shell](const eng::SdlPlatform::Input& in) {
         using K = eng::SdlPlatform::Input::Kind;
@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
     // The application goes after the loop and the director's teardown, as on a device.
     game::bridge::install(nullptr);
     app.reset();
+    view.reset();
     eng::Audio::reset();
     eng::ReleasePool::current().drain();
     platform.reset();

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "core/Scheduler.h"
+
 namespace host {
 
 std::string RecordingHost::Record::describe() const {
@@ -114,6 +116,10 @@ void RecordingHost::clearRecords() {
 
 void RecordingHost::callBack(int tag, const std::string& value, int action) {
     game::bridge::hostCallback(tag, value, action);
+}
+
+void RecordingHost::queueCallBack(int tag, const std::string& value, int action) {
+    eng::Scheduler::instance().post([tag, value, action] { game::bridge::hostCallback(tag, value, action); });
 }
 
 void RecordingHost::callBackFromThread(const std::vector<Callback>& callbacks) {

@@ -64,8 +64,12 @@ public:
     void clearRecords();
 
     // --- host callbacks -----------------------------------------------------------
-    // Through the bridge's entry point on the calling thread.
+    // Through the bridge's entry point on the calling thread (on the main
+    // thread the receiver runs at once).
     static void callBack(int tag, const std::string& value, int action);
+    // Queued from the calling thread through the main-thread queue: the entry
+    // point is called at the next frame's step 1, in queueing order.
+    static void queueCallBack(int tag, const std::string& value, int action);
     // From one second thread, in the given order; returns once the thread has
     // sent them all (delivery follows at the next frame).
     static void callBackFromThread(const std::vector<Callback>& callbacks);

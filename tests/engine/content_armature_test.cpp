@@ -5,6 +5,8 @@
 
 #include "ContentFixture.h"
 #include "scene/Armature.h"
+#include "core/Director.h"
+#include "scene/FrameCache.h"
 #include "scene/Scene.h"
 
 using namespace eng;
@@ -328,4 +330,41 @@ TEST_F(ArmatureTest, LenientFixesAreLogged) {
     EXPECT_NEAR(a->bone("body")->poseTransform().apply(Vec2()).y - body0.y, 2, 1e-3);
     steps(20);  // frame 30: past the last kept keyframe (20), its values hold
     EXPECT_NEAR(a->bone("body")->poseTransform().apply(Vec2()).y - body0.y, 4, 1e-3);
+}
+
+TEST_F(ArmatureTest, ListedAtlasesComeAndGoWithTheFile) {
+    // A one-frame atlas beside the file: "head.png" is a green 2 × 2 region.
+    Files::makeFolder(path("parts"));
+    writeFile("parts/parts.pvr.ccz", packed(4, 2, [](int x, int) { return x < 2 ? kGreen : kYellow; }, true));
+    writeFile("parts/parts.plist",
+              plist(key("texture", "parts.pvr.ccz") +
+                    "<key>frames</key><dict><key>head.png</key><dict><key>rect</key><string>{0,0,2,2}</string>"
+                    "</dict></dict>\n"));
+    std::string text = dancerFile();
+    text.replace(text.find("\"fps\": 60,"), 10, "\"fps\": 60, \"atlases\": [\"parts.plist\"],");
+    text.replace(text.find("blue.png"), 8, "head.png");
+    writeFile("parts/puppet.ExportJson", text);
+    ArmatureLibrary::purge();
+    ASSERT_TRUE(ArmatureLibrary::addFile("parts/puppet.ExportJson"));
+    ASSERT_TRUE(ArmatureLibrary::addFile("parts/puppet.ExportJson"));
+    ASSERT_NE(FrameCache::instance().frame("head.png"), nullptr);
+    Armature* a = dancer();
+    auto* head = dynamic_cast<Sprite*>(a->bone("head")->display(0));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->currentFrame(), FrameCache::instance().frame("head.png"));
+    ArmatureLibrary::removeFile("parts/puppet.ExportJson");
+    EXPECT_NE(FrameCache::instance().frame("head.png"), nullptr);
+    ArmatureLibrary::removeFile("parts/puppet.ExportJson");
+    EXPECT_EQ(FrameCache::instance().frame("head.png"), nullptr);
+    EXPECT_EQ(head->texture()->pixelWidth(), 4);  // the display keeps its texture
+}
+
+TEST_F(ArmatureTest, PurgeAfterTeardownDropsEverything) {
+    Retained<Armature> kept(dancer());
+    kept->motion()->playIndex(0);
+    Director::instance().teardown();
+    ArmatureLibrary::purge();
+    EXPECT_EQ(ArmatureLibrary::registrations("dancer.ExportJson"), 0);
+    EXPECT_EQ(ArmatureLibrary::find("dancer"), nullptr);
+    EXPECT_EQ(kept->motion()->current(), "act0");
 }

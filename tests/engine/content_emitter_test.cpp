@@ -333,3 +333,15 @@ TEST_F(EmitterTest, DamagedFilesGiveNullAndOneLogLine) {
     EXPECT_EQ(e->texture(), nullptr);
     EXPECT_TRUE(logs().contains("badData.plist: \"textureData\""));
 }
+
+TEST_F(EmitterTest, TexturesAreFoundBesideTheFileOrInTheParticlesFolder) {
+    Files::makeFolder(path("particles"));
+    Files::makeFolder(path("fx"));
+    pngFile("particles/spark.png", 2, 2, [](int, int) { return Color4B(255, 255, 255, 255); });
+    pngFile("fx/glow.png", 2, 2, [](int, int) { return Color4B(255, 255, 255, 255); });
+    EXPECT_NE(make("spark.plist", {{"texture", "spark.png"}})->texture(), nullptr);
+    EXPECT_NE(make("fx/glow.plist", {{"texture", "glow.png"}})->texture(), nullptr);
+    logs().clear();
+    EXPECT_EQ(make("stray.plist", {{"texture", "glow.png"}})->texture(), nullptr);
+    EXPECT_TRUE(logs().contains("stray.plist: no usable texture"));
+}

@@ -1,6 +1,6 @@
 #pragma once
 // Widget tests: a headless harness at the design size (view scale 1, 160 DPI),
-// a scratch folder that is the asset root, and helpers to draw a node into a
+// a scratch folder that is the asset root, and functions that draw a node into a
 // render texture and find where it left ink.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@
 
 namespace eng::test {
 
-// Bounding box of the pixels whose alpha exceeds a threshold, rows top-down.
+// Bounding box of the pixels whose alpha (or red, for opaque screenshots)
+// exceeds a threshold, rows top-down.
 struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
     bool any() const { return maxX >= 0; }
@@ -32,11 +33,11 @@ struct Ink {
     double centerY() const { return (minY + maxY) / 2.0; }
 };
 
-inline Ink inkIn(const Image& img, int x0, int y0, int x1, int y1, int threshold = 64) {
+inline Ink inkIn(const Image& img, int x0, int y0, int x1, int y1, int threshold = 64, bool byRed = false) {
     Ink ink;
     for (int y = std::max(0, y0); y < std::min(img.height(), y1); ++y)
         for (int x = std::max(0, x0); x < std::min(img.width(), x1); ++x)
-            if (img.pixel(x, y).a > threshold) {
+            if ((byRed ? img.pixel(x, y).r : img.pixel(x, y).a) > threshold) {
                 ink.minX = std::min(ink.minX, x);
                 ink.maxX = std::max(ink.maxX, x);
                 ink.minY = std::min(ink.minY, y);
@@ -45,14 +46,17 @@ inline Ink inkIn(const Image& img, int x0, int y0, int x1, int y1, int threshold
     return ink;
 }
 
-inline Ink inkOf(const Image& img, int threshold = 64) {
-    return inkIn(img, 0, 0, img.width(), img.height(), threshold);
+inline Ink inkOf(const Image& img, int threshold = 64, bool byRed = false) {
+    return inkIn(img, 0, 0, img.width(), img.height(), threshold, byRed);
 }
 
 class WidgetTest : public ::testing::Test {
 protected:
+    // The frame size and device facts of the harness (default: the design size).
+    virtual Harness::Options options() const { return Harness::Options(); }
+
     void SetUp() override {
-        harness_ = std::make_unique<Harness>();
+        harness_ = std::make_unique<Harness>(options());
         if (!harness_->ok() && harness_->log())
             for (const auto& l : harness_->log()->lines()) std::fprintf(stderr, "harness: %s\n", l.c_str());
         ASSERT_TRUE(harness_->ok()) << "no headless GL context";

@@ -1,5 +1,6 @@
 // TrueType labels (layout, alignment, wrapping, CJK fallback, font table) and
 // bitmap-font labels (placement, kerning, missing glyphs, bad descriptors).
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -248,6 +249,36 @@ TEST_F(LabelTest, UnreadableFontAndUnknownCharacters) {
     EXPECT_TRUE(logs().contains("malformed"));
 }
 
+namespace {
+// A tablet frame: the view scale is 2, so text is rasterised at twice the size.
+struct ScaledLabelTest : WidgetTest {
+    Harness::Options options() const override {
+        Harness::Options o;
+        o.width = 1536;
+        o.height = 2048;
+        return o;
+    }
+};
+}  // namespace
+
+TEST_F(ScaledLabelTest, RasterisedAtTheViewScale) {
+    TextLabel* l = TextLabel::create("Score 120", "Helvetica", 21.6f);
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(l->texture(), nullptr);
+    const Size s = l->contentSize();
+    EXPECT_NEAR(l->texture()->pixelWidth(), 2 * s.width, 1.0);
+    EXPECT_NEAR(l->texture()->pixelHeight(), 2 * s.height, 1.0);
+    // Drawn back at design size: the ink spans about the content width on screen (2 px per unit).
+    l->setPosition(Vec2(384, 576));
+    scene()->addChild(l);
+    h().step();
+    Retained<Image> shot = h().screenshot();
+    ASSERT_TRUE(shot);
+    Ink ink = inkOf(*shot, 64, true);
+    ASSERT_TRUE(ink.any());
+    EXPECT_NEAR((ink.maxX - ink.minX + 1) / 2.0, s.width, 3.0);
+}
+
 // --- bitmap fonts ---------------------------------------------------------------
 
 namespace {
@@ -349,6 +380,7 @@ TEST_F(GlyphTest, BadDescriptorsAreRefused) {
         {"random bytes", random},
         {"cut in the header", good.substr(0, 20)},
         {"cut after the texture record", good.substr(0, good.find("metrics"))},
+        {"cut in the middle", good.substr(0, good.size() / 2)},
         {"second version", "glyphfont 2\ntexture digits.png\nmetrics line=10\nglyph 48 x=0 y=0 w=4 h=8 adv=5\n"},
         {"no texture", "glyphfont 1\nmetrics line=10\nglyph 48 x=0 y=0 w=4 h=8 adv=5\n"},
         {"no metrics", "glyphfont 1\ntexture digits.png\nglyph 48 x=0 y=0 w=4 h=8 adv=5\n"},
@@ -379,22 +411,28 @@ TEST_F(GlyphTest, EveryCutOfADescriptorIsSafe) {
     const std::string good = digitsFnt();
     const size_t firstGlyph = good.find("glyph 48");
     for (size_t cut = 0; cut < good.size(); ++cut) {
+        SCOPED_TRACE(cut);
         const std::string name = "cut" + std::to_string(cut) + ".fnt";
         file(name, good.substr(0, cut));
+        logs().clear();
         GlyphFont* f = GlyphFont::load(name);
-        if (cut <= firstGlyph + 20) {
-            EXPECT_EQ(f, nullptr) << "cut at " << cut;
+        const bool atLineEnd = cut > 0 && good[cut - 1] == '\n';
+        if (!atLineEnd || cut <= firstGlyph) {
+            // Inside a record, or before any glyph: refused with one line.
+            EXPECT_EQ(f, nullptr);
+            EXPECT_EQ(logs().count(name), 1u);
             continue;
         }
-        // Cut among the glyph lines: the complete ones load, a partial last line is skipped.
-        if (!f) continue;
-        EXPECT_LE(f->glyphCount(), 10u);
-        for (int d = 0; d < 10; ++d)
-            if (const GlyphFont::Glyph* g = f->glyph(static_cast<char32_t>('0' + d))) {
-                EXPECT_EQ(g->x, 4 * d) << "cut at " << cut;
-                EXPECT_EQ(g->w, 4);
-                EXPECT_EQ(g->h, 8);
-            }
+        // Cut between glyph records: indistinguishable from a smaller font, which loads whole.
+        ASSERT_NE(f, nullptr);
+        const size_t lines = static_cast<size_t>(std::count(good.begin() + firstGlyph, good.begin() + cut, '\n'));
+        EXPECT_EQ(f->glyphCount(), lines);
+        for (size_t d = 0; d < lines; ++d) {
+            const GlyphFont::Glyph* g = f->glyph(static_cast<char32_t>('0' + d));
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->x, 4 * static_cast<int>(d));
+            EXPECT_EQ(g->advance, adv(static_cast<char>('0' + d)));
+        }
     }
 }
 

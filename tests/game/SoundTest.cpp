@@ -141,6 +141,11 @@ TEST_F(SoundTest, CatalogueHoldsEveryRowExactly) {
         EXPECT_EQ(row->gain, 1.0f);
     }
     EXPECT_FALSE(isSoundKeyExist("Common:nope"));
+    // A change of the named language rebuilds the catalogue for it.
+    ConfigLanguageSetting::instance()->setCurLanguage(Language::French);
+    SoundTemplate::InitData();
+    EXPECT_EQ(ConfigDataTemplate<SoundTemplate>::languageName(), "French");
+    EXPECT_EQ(ConfigDataTemplate<SoundTemplate>::map().size(), 71u);
     EXPECT_TRUE(isSoundKeyExist("BGM:006"));
 }
 

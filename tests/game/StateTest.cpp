@@ -1,9 +1,12 @@
 // Player data centre and language selection.
+#include <functional>
 #include <regex>
 
 #include "GameTestSupport.h"
 #include "core/Application.h"
 #include "core/Value.h"
+#include "render/Image.h"
+#include "scene/GlyphLabel.h"
 #include "scene/TextLabel.h"
 #include "services/Plist.h"
 
@@ -256,16 +259,41 @@ TEST_F(StateTest, FailedWriteKeepsOldFileAndMemory) {
 
 TEST_F(StateTest, GoldLabelFollowsChangesWhileRegistered) {
     harness();
-    Retained<TextLabel> label = TextLabel::create("", "Helvetica", 20);
-    ASSERT_TRUE(label);
-    DataCenterHander::fluctuationGoldCoins(40);
-    DataCenterHander::setGoldLabBFV(label.get());
-    DataCenterHander::fluctuationGoldCoins(-15);
-    EXPECT_EQ(label->string(), "25");
-    DataCenterHander::updateGoldLabBFV();
-    EXPECT_EQ(label->string(), "25");
-    DataCenterHander::fluctuationGoldCoins(5);
-    EXPECT_EQ(label->string(), "25") << "unregistered after updateGoldLabBFV";
+    // A digits-only bitmap font: ten 4 x 6 glyphs side by side.
+    Retained<Image> page = Image::create(40, 6);
+    page->fill(Color4B(255, 255, 255, 255));
+    ASSERT_TRUE(page->save(assets_ / "digits.png"));
+    std::string fnt = "glyphfont 1\ntexture digits.png\nmetrics line=6\n";
+    for (int d = 0; d < 10; ++d)
+        fnt += "glyph " + std::to_string(48 + d) + " x=" + std::to_string(4 * d) + " y=0 w=4 h=6 ox=0 oy=0 adv=5\n";
+    gt::writeFile(assets_ / "digits.fnt", fnt);
+
+    Retained<GlyphLabel> gold = GlyphLabel::create("0", "digits.fnt");
+    ASSERT_TRUE(gold);
+    Retained<TextLabel> text = TextLabel::create("", "Helvetica", 20);
+    ASSERT_TRUE(text);
+    struct Case {
+        Node* label;
+        std::function<std::string()> shown;
+    };
+    const Case cases[] = {{gold.get(), [&] { return gold->string(); }}, {text.get(), [&] { return text->string(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label->typeName());
+        restart();
+        DataCenterHander::fluctuationGoldCoins(40);
+        DataCenterHander::setGoldLabBFV(c.label);
+        DataCenterHander::fluctuationGoldCoins(-15);
+        EXPECT_EQ(c.shown(), "25");
+        EXPECT_FALSE(DataCenterHander::fluctuationGoldCoins(-30));
+        EXPECT_EQ(c.shown(), "25");
+        DataCenterHander::fluctuationGoldCoins(5);
+        DataCenterHander::updateGoldLabBFV();
+        EXPECT_EQ(c.shown(), "30");
+        DataCenterHander::fluctuationGoldCoins(5);
+        EXPECT_EQ(c.shown(), "30") << "unregistered after updateGoldLabBFV";
+        Prefs::shared().setInt("goldCoins_nums_byRvt", 0);
+        Prefs::shared().flush();
+    }
 }
 
 TEST_F(StateTest, LanguageSettingAndLocalisedNames) {

@@ -13,9 +13,9 @@ import cairo
 import numpy as np
 from PIL import Image, ImageFilter
 
-from . import imageio, style
-from .style import P, Canvas, circle, ellipse, heart, star, polygon, rrect, fill, stroke, \
-    darker, lighter, mix, radial, vgrad, linear
+from . import style
+# colour and path helpers of the house style, re-exported for the art modules
+from .style import P, Canvas, circle, ellipse, rrect, darker, lighter, mix, radial, vgrad  # noqa: F401
 
 A = 946.0 / 340.0          # hu per fu
 FU_Y0 = 1134.1235          # hu y of full-model y 0

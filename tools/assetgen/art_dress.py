@@ -2,10 +2,8 @@
 the dress box (fu) and the half-model frame."""
 import math
 
-import cairo
 
-from .art_base import H, A, rgb, smooth_closed, smooth_open, poly, paint, line, body, gloss, darker, \
-    lighter, mix
+from .art_base import H, A, rgb, smooth_closed, smooth_open, poly, paint, line, body, gloss, darker, lighter
 from . import art_figure as FG
 from .style import ellipse, circle, star, heart
 
@@ -27,7 +25,7 @@ BOTTOMS = (0, 2, 4, 22, 23, 26, 29)
 
 C = rgb
 # neck, sleeve, skirt, hem, main colour, accent, pattern, extras
-SPECS = {
+LOOKS = {
     0: dict(neck="round", sleeve="puff", skirt="aline", col=C(255, 196, 214), acc=C(255, 150, 185), pat="dots"),
     1: dict(neck="off", sleeve=None, skirt="aline", col=C(206, 170, 240), acc=C(170, 130, 220), pat="chiffon"),
     2: dict(neck="sweet", sleeve=None, skirt="party", col=C(150, 230, 200), acc=C(255, 255, 255), pat="dots"),
@@ -101,11 +99,11 @@ def bodice_pts(neck):
     return left + top + right
 
 
-def skirt_pts(n, spec):
+def skirt_pts(n, look):
     hem = hem_of(n)
     hw = half_width(n, hem)
-    kind = spec["skirt"]
-    train = spec.get("train", 0)
+    kind = look["skirt"]
+    train = look.get("train", 0)
     L, R = [], []
     if kind in ("aline", "empire", "rainbow"):
         top = 470 if kind == "empire" else 440
@@ -150,7 +148,7 @@ def skirt_pts(n, spec):
     xr, yr = R[0]
     edge = []
     hem_kind = {"leaf": "leaf", "tutu": "jag", "party": "ruffle", "tiered": "ruffle", "rainbow": "jag"}.get(kind, "curve")
-    if spec.get("pat") == "lace":
+    if look.get("pat") == "lace":
         hem_kind = "scallop"
     steps = 14
     for i in range(1, steps):
@@ -189,11 +187,11 @@ def sleeve_paths(kind):
     return out
 
 
-def _pattern(fr, spec, clip_fn, n, seed=None):
+def _pattern(fr, look, clip_fn, n, seed=None):
     ctx = fr.ctx
-    pat = spec.get("pat")
-    acc = spec["acc"]
-    col = spec["col"]
+    pat = look.get("pat")
+    acc = look["acc"]
+    col = look["col"]
     ctx.save()
     ctx.new_path()
     clip_fn(ctx)
@@ -231,7 +229,6 @@ def _pattern(fr, spec, clip_fn, n, seed=None):
             x = rnd.uniform(0, 344)
             y = rnd.uniform(hem, 420)
             if pat == "blossom":
-                from .art_base import flower
                 cx, cy = H(x, y)
                 for i in range(5):
                     a = i * 2 * math.pi / 5
@@ -283,25 +280,25 @@ def _pattern(fr, spec, clip_fn, n, seed=None):
 
 
 def draw_dress(fr, n, part="main"):
-    spec = SPECS[n]
+    look = LOOKS[n]
     ctx = fr.ctx
-    col, acc = spec["col"], spec["acc"]
+    col, acc = look["col"], look["acc"]
     ow = fr.px(2.0)
     if part == "bottom":
-        _bottom(fr, n, spec)
+        _bottom(fr, n, look)
         return
-    sk = skirt_pts(n, spec)
-    bo = bodice_pts(spec["neck"])
+    sk = skirt_pts(n, look)
+    bo = bodice_pts(look["neck"])
     skirt = lambda c: smooth_closed(c, [H(x, y) for x, y in sk], 0.35)
     bod = lambda c: smooth_closed(c, [H(x, y) for x, y in bo], 0.3)
-    sleeves = sleeve_paths(spec.get("sleeve"))
+    sleeves = sleeve_paths(look.get("sleeve"))
     outline = darker(col, 0.4) if sum(col) > 0.6 else lighter(col, 0.3)
     if n == 20:
         outline = rgb(120, 120, 140)
     for p in sleeves:
         body(ctx, p, lighter(col, 0.1), ow, outline=outline, up=True)
     body(ctx, skirt, col, ow, outline=outline, up=True)
-    _pattern(fr, spec, skirt, n)
+    _pattern(fr, look, skirt, n)
     # soft folds in the skirt
     ctx.save()
     ctx.new_path()
@@ -311,22 +308,20 @@ def draw_dress(fr, n, part="main"):
     for dx in (-0.6, -0.25, 0.25, 0.6):
         line(ctx, lambda c, dx=dx: smooth_open(c, [H(172 + dx * 30, 430), H(172 + dx * 90, 250), H(172 + dx * 160, hem)]),
              darker(col, 0.18), fr.px(2.2), 0.45)
-    g = cairo.LinearGradient(Hx(20), 0, Hx(330), 0) if False else None
     ctx.restore()
     body(ctx, bod, col, ow, outline=outline, up=True)
-    _pattern(fr, spec, bod, n, seed=n + 100)
+    _pattern(fr, look, bod, n, seed=n + 100)
     gloss(ctx, bod, H(0, 540)[1], H(0, 470)[1], 0.3)
     # waistband, trims and extras
-    pat = spec.get("pat")
+    pat = look.get("pat")
     band = acc if pat not in ("bw",) else rgb(255, 255, 255)
-    y_band = 470 if spec["skirt"] == "empire" else 440
+    y_band = 470 if look["skirt"] == "empire" else 440
     body(ctx, lambda c: smooth_closed(c, [H(143, y_band + 6), H(172, y_band + 3), H(201, y_band + 6), H(201, y_band - 5),
                                          H(172, y_band - 8), H(143, y_band - 5)], 0.3), band, fr.px(1.2), up=True)
     if pat in ("trim", "royal"):
         line(ctx, lambda c: smooth_open(c, [H(x, y) for x, y in sk[-len(sk):]][len(sk) // 2 - 7: len(sk) // 2 + 8]), acc, fr.px(5))
         line(ctx, lambda c: smooth_open(c, [H(172, 436), H(172, hem + 10)]), acc, fr.px(4), 0.9)
     if pat == "flowerbelt":
-        from .art_base import flower
         for x in (150, 172, 194):
             _hu_flower(fr, H(x, 440), 12 * A, rgb(255, 140, 60))
     if pat == "bigbow":
@@ -380,9 +375,9 @@ def _hu_bow(fr, c_, s, colr):
     body(ctx, lambda c: circle(c, cx, cy, s * 0.14), darker(colr, 0.15), fr.px(1.2), up=True)
 
 
-def _bottom(fr, n, spec):
+def _bottom(fr, n, look):
     ctx = fr.ctx
-    col = spec["col"]
+    col = look["col"]
     ow = fr.px(2.0)
     if n == 4:
         pts = [H(140, 300), H(204, 300), H(280, -10), H(60, -10)]
@@ -395,7 +390,7 @@ def _bottom(fr, n, spec):
     x0, y0, x1, y1 = box_of(n)
     hem = hem_of(n) - 4
     if n == 0:
-        sk = skirt_pts(n, spec)
+        sk = skirt_pts(n, look)
         pts = [(x - 8 if x < 172 else x + 8, y - 6 if y < 300 else y) for x, y in sk]
         body(ctx, lambda c: smooth_closed(c, [H(*p) for p in pts], 0.35), darker(col, 0.12), ow, up=True)
     elif n == 2:

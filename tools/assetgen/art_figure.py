@@ -6,8 +6,7 @@ lips (481.4, 515.8), brows (402, 697) / (560, 697), face oval centred
 """
 import math
 
-from .art_base import H, Hx, Hy, A, rgb, smooth_closed, smooth_open, poly, paint, line, body, \
-    darker, lighter, mix
+from .art_base import H, A, rgb, smooth_closed, smooth_open, poly, paint, line, body, darker, lighter, mix
 from .style import ellipse, circle
 
 SKIN = [rgb(164, 112, 84), rgb(250, 226, 214), rgb(232, 190, 160), rgb(255, 218, 196)]
@@ -123,7 +122,7 @@ def draw_body(fr, k):
         ctx.set_source(g)
         ctx.fill()
     # soft shading along the arms and legs' inner side and under the chin
-    paint(ctx, lambda c: ellipse(c, 482, 452, 70, 26), darker(skin, 0.12) + (0.35,))
+    paint(ctx, lambda c: ellipse(c, 482, 418, 58, 20), darker(skin, 0.12) + (0.3,))
     # base clothing: a fitted camisole and shorts in her colour, where every dress covers
     base = BASE[k]
 
@@ -155,8 +154,6 @@ def face_details(fr, k):
         paint(ctx, lambda c, nx=nx: ellipse(c, nx, 562, 6, 3.5), ol + (0.5,))
     # the mouth as a faint shape (the lips come from the lip layer)
     paint(ctx, lambda c: ellipse(c, LIPS[0], LIPS[1], 50, 20), mix(skin, LIP[k], 0.25) + (0.8,))
-    # chin and cheek shading
-    paint(ctx, lambda c: ellipse(c, 482, 462, 56, 14), darker(skin, 0.08) + (0.35,))
     if k == 0:   # freckles across the nose
         for x, y in ((440, 585), (455, 592), (470, 583), (505, 585), (520, 592), (535, 583), (428, 596), (548, 596)):
             paint(ctx, lambda c, x=x, y=y: circle(c, x, y, 3.2), darker(skin, 0.25) + (0.7,))

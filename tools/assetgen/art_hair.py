@@ -8,7 +8,7 @@ import math
 
 import cairo
 
-from .art_base import Frame, smooth_closed, smooth_open, poly, paint, line, rgb, darker, lighter
+from .art_base import Frame, smooth_closed, smooth_open, line, rgb
 from .style import ellipse, circle
 
 BACK_TR = (861.1, 1145.5)
@@ -19,10 +19,12 @@ SAFE = (212.0, 734.0, 1018.0)
 
 
 class Piece:
-    def __init__(self, path, strands=(), shade=0.0):
+    def __init__(self, path, strands=(), shade=0.0, contour_below=None):
         self.path = path          # fn(ctx): closed path(s)
         self.strands = strands    # list of point lists (open curves)
         self.shade = shade        # extra darkness of this piece in the clip (0 ... 0.3)
+        # the contour is drawn only below this height (its upper edge lies over the back hair)
+        self.contour_below = contour_below
 
 
 def superellipse(cx, cy, rx, ry, n=3.0, steps=64, y_min=None):
@@ -48,8 +50,8 @@ def cap_back():
         for x, y, r in ((300, 905, 60), (390, 935, 62), (482, 945, 62), (574, 935, 62), (664, 905, 60)):
             circle(c, x, y, r)
     return Piece(path,
-                 [[(482, 945), (400, 900), (330, 820)], [(482, 945), (570, 900), (640, 820)],
-                  [(482, 945), (440, 880), (400, 800)], [(482, 945), (525, 880), (565, 800)]])
+                 [[(300, 860), (390, 925), (482, 940)], [(664, 860), (574, 925), (482, 940)],
+                  [(250, 760), (280, 850)], [(714, 760), (684, 850)]])
 
 
 def curtain(x_l, x_r, y_end, wave=0.0, flare=0.0, top=820.0, scallop=0, n_strands=7, seed=0):
@@ -140,7 +142,7 @@ def front_cap(hair_y=800.0, part=0.0):
           [(px, hair_y + 10), (px + 60, 850), (px + 150, 820), (634, 720)],
           [(px, hair_y + 10), (px - 30, 860), (px - 90, 860)],
           [(px, hair_y + 10), (px + 30, 860), (px + 90, 860)]]
-    return Piece(lambda c: smooth_closed(c, pts, 0.35), st)
+    return Piece(lambda c: smooth_closed(c, pts, 0.35), st, contour_below=790.0)
 
 
 def bangs(kind, y_low=738.0):
@@ -150,9 +152,9 @@ def bangs(kind, y_low=738.0):
                (560, y_low - 4), (482, y_low), (400, y_low - 4), (324, y_low)]
         st = [[(x, 850), (x + 2, y_low + 10)] for x in range(350, 640, 36)]
     elif kind == "side":
-        pts = [(318, 690), (340, 800), (440, 870), (560, 860), (646, 780), (650, 690), (620, 720),
-               (540, 760), (450, 790), (380, 770), (330, 700)]
-        st = [[(600, 850), (520, 800), (400, 770), (330, 705)], [(620, 820), (540, 780), (430, 760)]]
+        pts = [(318, 690), (340, 800), (440, 870), (560, 860), (646, 780), (650, 700), (600, 760),
+               (520, 775), (430, 752), (362, 716), (330, 690)]
+        st = [[(620, 840), (540, 800), (430, 765), (345, 705)], [(630, 800), (540, 785), (440, 760)]]
     elif kind == "curtain":
         pts = [(320, 640), (330, 800), (430, 866), (482, 820), (534, 866), (634, 800), (644, 640),
                (600, 720), (520, 790), (482, 800), (444, 790), (364, 720)]
@@ -181,8 +183,8 @@ def bangs(kind, y_low=738.0):
                (560, 730), (520, 745), (482, 730), (444, 745), (404, 730), (364, 740)]
         st = [[(380, 760), (400, 740), (420, 760)], [(460, 760), (482, 740), (504, 760)], [(540, 760), (560, 742), (582, 760)]]
     elif kind == "swoop":
-        pts = [(318, 680), (330, 820), (440, 880), (580, 870), (650, 790), (650, 690), (600, 760),
-               (520, 790), (430, 770), (360, 730)]
+        pts = [(318, 680), (330, 820), (440, 880), (580, 870), (650, 790), (650, 690), (600, 750),
+               (520, 770), (430, 748), (360, 712)]
         st = [[(640, 820), (560, 850), (440, 820), (350, 740)], [(620, 790), (520, 810), (400, 770)]]
     elif kind == "spiky":
         pts = [(318, 700), (330, 800), (420, 862), (544, 862), (634, 800), (646, 700)]
@@ -208,11 +210,11 @@ def bangs(kind, y_low=738.0):
 def side_lock(side, y_end, x_out=300, width=34, over_ear=False, curl=False, braid=False):
     """A lock from the temple down past the cheek; side -1 = screen left."""
     cx = 482 + side * (482 - x_out)
-    x0 = 482 + side * 150
-    ear = 482 + side * 178
+    x0 = 482 + side * 158
+    ear = 482 + side * 180
     mid = ear if over_ear else 482 + side * 172
-    pts = [(x0, 780), (mid + side * 10, 640), (mid + side * 16, 520), (cx + side * 8, (y_end + 480) / 2), (cx, y_end)]
-    half = [width * 0.7, width, width, width * 0.85, width * 0.45]
+    pts = [(x0, 790), (mid + side * 6, 660), (mid + side * 14, 540), (cx + side * 8, (y_end + 480) / 2), (cx, y_end)]
+    half = [width * 0.4, width * 0.8, width, width * 0.85, width * 0.4]
     if braid:
         return [tube(pts, [w * 0.8 for w in half], rings=1)]
     pc = tube(pts, half)
@@ -243,8 +245,8 @@ def back_style(n):
                           [42, 46, 44, 40, 32, 14], rings=1)]
     if n == 7:    # big curly volume
         ps = [cap, curtain(250, 714, 300, wave=20, flare=10, n_strands=8)]
-        for x in (270, 350, 430, 530, 610, 690):
-            ps += curls_column(x, 560, 300, 52)
+        for x in (272, 350, 430, 530, 610, 690):
+            ps += curls_column(x, 560, 300, 48)
         return ps
     if n == 8:    # short bob
         return [cap, curtain(268, 696, 460, flare=14, n_strands=8)]
@@ -259,8 +261,8 @@ def back_style(n):
                      [22, 26, 22, 12], 0.05) for s in (-1, 1)]
     # 12: huge ringlets
     ps = [cap, curtain(262, 702, 420, n_strands=7)]
-    for x in (258, 330, 410, 555, 635, 708):
-        ps += curls_column(x, 640, 120, 44)
+    for x in (262, 332, 410, 555, 632, 702):
+        ps += curls_column(x, 640, 120, 40)
     return ps
 
 
@@ -330,8 +332,8 @@ def own_back(k):
         return [cap, curtain(266, 698, 40, n_strands=9),
                 tube([(640, 760), (690, 600), (700, 420), (680, 240), (660, 90)], [36, 38, 36, 30, 14], rings=1)]
     ps = [cap, curtain(254, 710, 250, wave=22, flare=10, n_strands=8, seed=2.0)]   # big curls, half up
-    for x in (262, 340, 420, 544, 624, 702):
-        ps += curls_column(x, 520, 220, 48)
+    for x in (268, 344, 420, 544, 620, 696):
+        ps += curls_column(x, 520, 220, 44)
     ps.append(blob(482, 930, 80, 50, 0.05))
     return ps
 
@@ -405,7 +407,15 @@ def render_lines(pieces, fr, ink=rgb(58, 28, 36), width=3.2):
     ctx.clip()
     # contours: each piece outlined where it is not covered by a later piece
     for p in pieces:
-        line(ctx, p.path, ink, fr.px(width) * 2, 0.9)
+        if p.contour_below is not None:
+            ctx.save()
+            ctx.new_path()
+            ctx.rectangle(-100, -2000, 2000, p.contour_below + 2000)
+            ctx.clip()
+            line(ctx, p.path, ink, fr.px(width) * 2, 0.9)
+            ctx.restore()
+        else:
+            line(ctx, p.path, ink, fr.px(width) * 2, 0.9)
         ctx.save()
         ctx.set_operator(cairo.OPERATOR_CLEAR)
         ctx.new_path()

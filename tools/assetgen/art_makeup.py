@@ -7,8 +7,7 @@ import math
 import cairo
 
 from . import art_figure as FG
-from .art_base import Frame, hu_box, rgb, smooth_closed, smooth_open, poly, paint, line, body, gloss, darker, \
-    lighter, mix, rng
+from .art_base import hu_box, rgb, smooth_closed, smooth_open, paint, line, body, darker, rng
 from .style import ellipse, circle, star, heart, sparkle
 
 LAYERS = {

@@ -3,11 +3,10 @@
 Canvases are y down. finish() adds the gentle drop shadow every icon carries."""
 import math
 
-import cairo
 
-from .art_base import rgb, paint, line, body, gloss, darker, lighter, smooth_closed, smooth_open, poly, \
-    drop_shadow, to_canvas, silhouette_shadow, rng
-from .style import Canvas, P, rrect, circle, ellipse, heart, star, sparkle, vgrad, radial
+from .art_base import rgb, paint, line, body, gloss, darker, lighter, smooth_closed, drop_shadow, to_canvas, \
+    silhouette_shadow
+from .style import Canvas, P, rrect, circle, ellipse, heart
 
 WHITE = (1, 1, 1)
 GOLD = rgb(255, 205, 70)
@@ -121,7 +120,6 @@ def card_shape(cv, x, y, w, h, img, tint):
 def next_button():
     cv = Canvas(100, 100)
     ctx = cv.ctx
-    import cairo as _c
     from . import style as S
     S.round_button(cv, 50, 48, 44, rgb(255, 110, 160), rim=5)
     line(ctx, lambda c: circle(c, 50, 48, 44), GOLD, 3)

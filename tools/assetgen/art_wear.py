@@ -7,9 +7,9 @@ import math
 import cairo
 
 from . import art_figure as FG
-from .art_base import H, A, Frame, fu_box, hu_box, hu_box_topright, rgb, smooth_closed, smooth_open, \
-    poly, paint, line, body, gloss, darker, lighter, mix, rng
-from .style import ellipse, circle, star, heart, P, tiara as tiara_path, sparkle
+from .art_base import H, A, Frame, fu_box, hu_box, hu_box_topright, rgb, smooth_closed, smooth_open, poly, \
+    paint, line, body, gloss, darker, lighter, rng
+from .style import ellipse, circle, star, heart, sparkle
 
 GOLD = rgb(255, 205, 70)
 SILVER = rgb(215, 220, 232)
@@ -129,6 +129,68 @@ def draw_shoes(fr, n):
                  rgb(255, 255, 255), fr.px(1.2))
 
 
+def shoe_side(n):
+    """The shoe of pair n seen from the side, for its list icon (120 x 80, y down)."""
+    from .style import Canvas, rrect
+    sp = SHOES[n]
+    cv = Canvas(120, 80)
+    ctx = cv.ctx
+    kind = sp["kind"]
+    col = sp["col"] or rgb(255, 150, 170)
+    a = 0.85 if sp.get("glass") else 1.0
+    up = lambda pts: [(x, 80 - y) for x, y in pts]
+    if kind in ("heel",):
+        sole = up([(6, 14), (30, 20), (60, 34), (84, 54), (104, 62), (112, 58), (108, 40), (100, 26), (86, 24), (60, 16), (34, 10), (10, 8)])
+        body(ctx, lambda c: poly(c, up([(96, 40), (106, 42), (104, 4), (100, 4)])), darker(col, 0.2), 2)
+        body(ctx, lambda c: smooth_closed(c, sole, 0.4), col, 2.4, a=a)
+        paint(ctx, lambda c: smooth_closed(c, up([(40, 20), (66, 34), (88, 52), (100, 54), (92, 36), (66, 26)]), 0.5), darker(col, 0.35))
+    elif kind == "boot":
+        body(ctx, lambda c: smooth_closed(c, up([(8, 8), (8, 20), (40, 26), (62, 34), (64, 76), (96, 76), (98, 30), (100, 8)]), 0.3), col, 2.4)
+        for y in (60, 48, 36):
+            paint(ctx, lambda c, y=y: circle(c, 80, 80 - y, 2.2), rgb(255, 170, 200))
+    elif kind == "platform":
+        for i, cc in enumerate([rgb(255, 120, 140), rgb(255, 200, 90), rgb(130, 220, 140), rgb(120, 180, 255), rgb(190, 130, 240)]):
+            body(ctx, lambda c, i=i, cc=cc: rrect(c, 8, 56 - i * 6 + 12, 100, 7, 3), cc, 1.2)
+        body(ctx, lambda c: smooth_closed(c, up([(10, 40), (40, 46), (70, 52), (100, 50), (104, 40), (60, 36)]), 0.4), rgb(255, 170, 200), 2.4)
+    else:
+        # flats, sandals and bar shoes: a low shoe
+        body(ctx, lambda c: smooth_closed(c, up([(8, 8), (6, 22), (36, 28), (70, 30), (100, 30), (110, 18), (108, 8)]), 0.4), col, 2.4, a=a)
+        paint(ctx, lambda c: smooth_closed(c, up([(40, 26), (70, 28), (98, 28), (86, 22), (56, 20)]), 0.5), darker(col, 0.3))
+        line(ctx, lambda c: (c.move_to(8, 74), c.line_to(108, 74)), darker(col, 0.35), 3)
+        if kind == "sandal":
+            for x in (30, 60, 88):
+                line(ctx, lambda c, x=x: (c.move_to(x - 8, 72), c.line_to(x + 6, 50)), darker(col, 0.25), 3)
+        if kind == "bar":
+            line(ctx, lambda c: (c.move_to(62, 52), c.line_to(78, 40)), darker(col, 0.3), 4)
+        if kind == "flat":
+            bowh(_YDown(cv), 22, 54, 20, lighter(col, 0.25))
+    if sp.get("bow"):
+        bowh(_YDown(cv), 26, 52, 24, rgb(255, 255, 255))
+    if sp.get("glass") or sp.get("gems"):
+        paint(ctx, lambda c: sparkle(c, 40, 40, 9), (1, 1, 1, 0.95))
+    if sp.get("gems"):
+        for x in (30, 46, 62):
+            gemh(_YDown(cv), x, 50 + (x - 30) * 0.2, 4, rgb(120, 200, 255))
+    if sp.get("glitter"):
+        r = rng(n)
+        for _ in range(16):
+            paint(ctx, lambda c, x=r.uniform(20, 96), y=r.uniform(36, 62): circle(c, x, y, 1.2), (1, 1, 1, 0.9))
+    if sp.get("leaf"):
+        paint(ctx, lambda c: ellipse(c, 50, 44, 12, 5), rgb(90, 170, 70))
+    if sp.get("wings"):
+        body(ctx, lambda c: smooth_closed(c, [(92, 40), (116, 22), (112, 38), (118, 44), (100, 50)], 0.5), (1, 1, 1), 1.6)
+    return cv
+
+
+class _YDown:
+    """Lets the hu helpers draw on a y-down canvas (s = 1)."""
+    def __init__(self, cv):
+        self.cv, self.ctx = cv, cv.ctx
+
+    def px(self, w):
+        return w
+
+
 # ------------------------------------------------------------------ head pieces (674 x 400 hu, top-right (820.8, 1102.9))
 
 HAT_TR = (820.8, 1102.9)
@@ -141,7 +203,6 @@ def hat_frame():
 def _crown(fr, cx, base, w, h, col, gems, pts_n=5, arches=False):
     ctx = fr.ctx
     x0, x1 = cx - w / 2, cx + w / 2
-    top = base + h
     pts = [(x0, base), (x0 + w * 0.02, base + h * 0.3)]
     for i in range(pts_n):
         t = (i + 0.5) / pts_n
@@ -191,10 +252,15 @@ def draw_hat(fr, n):
         bowh(fr, cx + 150, 940, 90, pink)
     elif kind == "sunhat":
         body(ctx, lambda c: ellipse(c, cx, 860, 330, 70), rgb(240, 215, 150), fr.px(2.5))
-        body(ctx, lambda c: smooth_closed(c, [(cx - 170, 870), (cx - 150, 1000), (cx, 1050), (cx + 150, 1000), (cx + 170, 870)], 0.5),
-             rgb(245, 222, 160), fr.px(2.5))
+        crown = lambda c: smooth_closed(c, [(cx - 170, 870), (cx - 150, 1000), (cx, 1050), (cx + 150, 1000), (cx + 170, 870)], 0.5)
+        body(ctx, crown, rgb(245, 222, 160), fr.px(2.5))
+        ctx.save()
+        ctx.new_path()
+        crown(ctx)
+        ctx.clip()
         for y in range(880, 1040, 22):
             line(ctx, lambda c, y=y: (c.move_to(cx - 165, y), c.line_to(cx + 165, y)), rgb(210, 180, 110), fr.px(1.2), 0.6)
+        ctx.restore()
         body(ctx, lambda c: poly(c, [(cx - 172, 880), (cx + 172, 880), (cx + 168, 925), (cx - 168, 925)]), pink, fr.px(2))
         bowh(fr, cx + 150, 900, 80, pink)
         line(ctx, lambda c: ellipse(c, cx, 860, 330, 70), rgb(200, 170, 100), fr.px(2.5))
@@ -495,7 +561,8 @@ def draw_diamond(fr, n, part="main"):
     if n == 1:      # star wand
         line(ctx, lambda c: (c.move_to(hx + 12, hy - 120), c.line_to(hx - 6, hy + 150)), darker(GOLD, 0.3), fr.px(5))
         line(ctx, lambda c: (c.move_to(hx + 12, hy - 120), c.line_to(hx - 6, hy + 150)), rgb(255, 245, 250), fr.px(3))
-        body(ctx, lambda c: star(c, hx - 8, hy + 180, 50, 22, rot=90), GOLD, fr.px(2))
+        body(ctx, lambda c: star(c, hx - 8, hy + 185, 68, 30, rot=90), GOLD, fr.px(2))
+        paint(ctx, lambda c: circle(c, hx - 8, hy + 185, 16), rgb(255, 150, 200))
         for dx, dy in ((-60, 150), (40, 210), (50, 130)):
             paint(ctx, lambda c, dx=dx, dy=dy: sparkle(c, hx + dx, hy + dy, 14), (1, 1, 1))
     elif n == 2:    # lace fan

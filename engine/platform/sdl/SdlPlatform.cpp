@@ -45,7 +45,7 @@ bool SdlPlatform::init(const Options& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The same EGL and Mesa path as the headless backend.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    // Minimising is the app's background, not a reason to stop the screensaver logic.
+    // Losing the focus is not going to the background: only minimising or hiding is.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::tagged(log::Level::Error, "Window", "no display: %s", SDL_GetError());

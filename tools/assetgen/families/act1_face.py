@@ -7,13 +7,11 @@ centres it on, with the eye and mouth openings cut exactly."""
 import math
 
 import cairo
-import numpy as np
-from PIL import Image
 
 from .. import art_figure as FG
-from ..art_base import Frame, hu_box, rgb, paint, line, body, gloss, darker, lighter, mix, smooth_closed, smooth_open, \
-    poly, rng, harden_surface, icon, to_canvas, foam
-from ..style import Canvas, P, rrect, circle, ellipse, heart, star, sparkle, vgrad, radial
+from ..art_base import Frame, hu_box, rgb, paint, line, body, darker, lighter, mix, smooth_closed, \
+    smooth_open, rng, harden_surface, icon, foam
+from ..style import Canvas, circle, ellipse, heart, sparkle, radial
 
 
 def cut_openings(ctx, eyes=True, mouth=True):

@@ -7,9 +7,8 @@ import numpy as np
 from PIL import Image
 
 from .. import style as S
-from ..art_base import rgb, paint, line, body, gloss, darker, lighter, smooth_closed, smooth_open, poly, rng, \
-    to_canvas, drop_shadow
-from ..style import Canvas, P, rrect, circle, ellipse, heart, star, sparkle, vgrad, radial
+from ..art_base import rgb, paint, line, body, darker, lighter, smooth_closed, poly, rng
+from ..style import Canvas, P, rrect, circle, ellipse, heart, star, radial
 
 GW, GH = 160, 252
 WIN = (38, 91, 84, 71)    # fill window: x, row from the top, width, height (rows 90 ... 160 from the bottom)
@@ -84,8 +83,6 @@ def gauge_frame():
 
 
 def glow():
-    cv = Canvas(200, 292)
-    ctx = cv.ctx
     mask = Canvas(200, 292)
     paint(mask.ctx, lambda c: (c.save(), c.translate(100, 146), c.scale(1.3, 1.32), heart(c, 0, 0, 90), c.restore()), (1, 1, 1))
     paint(mask.ctx, lambda c: circle(c, 100, 60, 30), (1, 1, 1))

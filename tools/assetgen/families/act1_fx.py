@@ -1,11 +1,10 @@
 """Particle effects of the activity frame, spa, face care, makeup and hair-do, and
 the seven small textures they share."""
-import math
 
 import numpy as np
 from PIL import Image, ImageFilter
 
-from ..art_base import rgb, paint, line, body, smooth_closed, rng
+from ..art_base import paint, line, smooth_closed, rng
 from ..style import Canvas, circle, ellipse, heart, sparkle, radial
 
 

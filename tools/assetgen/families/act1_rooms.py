@@ -4,8 +4,8 @@ Both keep the lower middle calm: the half-model princess covers about
 x 0 ... 768, y 0 ... 833 from the bottom."""
 import math
 
-from ..art_base import rgb, paint, line, body, gloss, darker, lighter, smooth_closed, smooth_open, poly, rng
-from ..style import Canvas, P, rrect, circle, ellipse, heart, star, sparkle, vgrad, radial
+from ..art_base import rgb, paint, line, body, lighter, smooth_closed, poly
+from ..style import Canvas, rrect, circle, ellipse, star, vgrad, radial
 
 W, H = 768, 1152
 
@@ -13,7 +13,6 @@ W, H = 768, 1152
 def wallpaper(cv, base, motif_col, kind):
     ctx = cv.ctx
     paint(ctx, lambda c: c.rectangle(0, 0, W, H), vgrad(0, H, [(0, lighter(base, 0.2)), (1, base)]))
-    r = rng(5)
     for y in range(30, 800, 64):
         for x in range(20 + (32 if (y // 64) % 2 else 0), W, 64):
             if kind == "stars":

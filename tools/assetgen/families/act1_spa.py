@@ -6,13 +6,13 @@ import math
 
 import cairo
 import numpy as np
-from PIL import Image, ImageFilter
+from PIL import Image
 
 from .. import art_hair as HR
 from .. import art_figure as FG
-from ..art_base import Frame, rgb, paint, line, body, gloss, darker, lighter, mix, smooth_closed, smooth_open, poly, rng, \
-    harden_surface, to_canvas, foam
-from ..style import Canvas, P, rrect, circle, ellipse, heart, star, sparkle, vgrad, radial
+from ..art_base import Frame, rgb, paint, line, body, gloss, darker, lighter, smooth_closed, smooth_open, \
+    rng, harden_surface, foam
+from ..style import Canvas, rrect, circle, ellipse, sparkle, vgrad, radial
 
 BW, BH = 768, 1152
 
@@ -96,15 +96,20 @@ def water_mask():
     # translucent water below the ripple band (rows 64 ... 108)
     paint(ctx, lambda c: rrect(c, 4, 58, w - 8, 48, 20), vgrad(58, 106, [(0, rgb(225, 245, 250) + (0.47,)), (1, rgb(205, 235, 245) + (0.4,))]))
     # ripple band: canvas y 46 ... 60 from the bottom = rows 50 ... 64, alpha >= 200 over x 40 ... 560
-    band = lambda c: (c.new_sub_path(), c.move_to(30, 66), [c.line_to(x, 48 + 2.5 * math.sin(x / 18.0)) for x in range(30, 571, 6)],
-                      c.line_to(570, 66), c.curve_to(400, 70, 200, 70, 30, 66), c.close_path())
+    band = lambda c: (c.new_sub_path(), c.move_to(24, 68), [c.line_to(x, 44 + 2.5 * math.sin(x / 18.0)) for x in range(24, 577, 6)],
+                      c.line_to(576, 68), c.curve_to(400, 71, 200, 71, 24, 68), c.close_path())
     paint(ctx, band, rgb(240, 252, 255) + (0.88,))
+    ctx.save()
+    ctx.new_path()
+    band(ctx)
+    ctx.clip()
     for k in range(4):
-        line(ctx, lambda c, k=k: ellipse(c, 300, 56, 150 + k * 60, 8 + k * 3), (1, 1, 1), 2, 0.45)
+        line(ctx, lambda c, k=k: ellipse(c, 300, 56, 150 + k * 60, 8 + k * 3), (1, 1, 1), 2, 0.6)
+    ctx.restore()
     r = rng(8)
     for _ in range(14):
-        x, y = r.uniform(40, 560), r.uniform(20, 44)
-        paint(ctx, lambda c, x=x, y=y: sparkle(c, x, y, r.uniform(3, 6)), (1, 1, 1, 0.45))
+        x, y = r.uniform(40, 560), r.uniform(12, 34)
+        paint(ctx, lambda c, x=x, y=y: sparkle(c, x, y, r.uniform(3, 6)), (1, 1, 1, 0.42))
     a = np.asarray(cv.image()).copy()
     a[:2] = 0
     a[-2:] = 0
@@ -117,7 +122,6 @@ def water_mask():
 def water(col):
     cv = Canvas(700, 210)
     ctx = cv.ctx
-    g = radial(350, 105, 350, [(0, lighter(col, 0.25) + (1,)), (0.9, col + (0.95,)), (1, col + (0.92,))])
     ctx.save()
     ctx.translate(350, 105)
     ctx.scale(1, 0.3)

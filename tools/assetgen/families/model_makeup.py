@@ -8,9 +8,9 @@ from PIL import Image
 
 from .. import art_makeup as M
 from .. import art_figure as FG
-from ..art_base import Frame, rgb, paint, line, body, gloss, darker, lighter, smooth_closed, smooth_open, poly, \
-    grey_of, harden_surface, to_canvas, rng
-from ..style import Canvas, ellipse, circle, rrect, star, heart, sparkle, P
+from ..art_base import Frame, rgb, paint, line, body, gloss, smooth_closed, smooth_open, poly, grey_of, \
+    harden_surface, to_canvas, rng
+from ..style import Canvas, ellipse, circle, rrect, sparkle, P
 from ..art_base import eraser
 from .model_princess import iris_picture, IRISES
 
@@ -95,6 +95,7 @@ def pupil_icon(n):
     cv = fr.cv
     if n == 0:
         c2 = cv.ctx
+        c2.identity_matrix()
         for w, col_ in ((8, (1, 1, 1)), (4.5, P["magenta"])):
             c2.new_path()
             c2.arc(62, 18, 12, 0.6, 2 * math.pi - 0.4)

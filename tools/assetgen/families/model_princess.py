@@ -1,12 +1,13 @@
 """The four princesses: full and half bodies, eyelids, irises, the eye armature,
 the spa robe and the sticker hint hand."""
 import json
-import math
+
+import cairo
 
 from .. import art_figure as FG
 from ..art_base import Frame, full_frame, half_frame, hu_box, rgb, paint, line, body, smooth_closed, \
-    smooth_open, poly, darker, lighter, mix, harden_alpha
-from ..style import Canvas, ellipse, circle, heart, star, P, radial
+    smooth_open, darker, lighter
+from ..style import Canvas, ellipse, circle, heart, star, radial
 
 ORIGIN = (484.1, 624.3)      # eye pair centre, the armature origin
 
@@ -41,6 +42,14 @@ def eyelid_picture(k):
                  lash, 2.4)
         ox = ex + side * 50
         line(ctx, lambda c, ox=ox: (c.move_to(ox, low + 3), c.line_to(ox + side * 9, low + 12)), lash, 3.5)
+    # only the lid band, rows 22 ... 46 from the top, carries anything
+    ctx.save()
+    ctx.identity_matrix()
+    ctx.set_operator(cairo.OPERATOR_CLEAR)
+    ctx.rectangle(0, 0, 300, 22)
+    ctx.rectangle(0, 47, 300, 124 - 47)
+    ctx.fill()
+    ctx.restore()
     return fr.cv
 
 
@@ -79,8 +88,9 @@ def iris_picture(col, kind):
     else:
         paint(ctx, lambda c: circle(c, cx, cy, 8.5), dark)
     # two glints; mirrored pair keeps the picture symmetric enough for both eyes
-    paint(ctx, lambda c: circle(c, cx - 7, cy - 8, 4.5), (1, 1, 1, 0.95))
-    paint(ctx, lambda c: circle(c, cx + 7, cy + 7, 2.2), (1, 1, 1, 0.85))
+    # two glints on the centre line, so the one picture suits both eyes
+    paint(ctx, lambda c: ellipse(c, cx, cy - 10, 5.5, 4), (1, 1, 1, 0.95))
+    paint(ctx, lambda c: circle(c, cx, cy + 10, 2.2), (1, 1, 1, 0.85))
     return cv
 
 
@@ -201,3 +211,9 @@ def build(pack):
     pack.data("image/eye.ExportJson", armature())
     pack.png("image/mh_sfcloth.png", robe())
     pack.png("image/comm_moveTip.png", move_tip())
+    # previews for the contact sheet: each princess assembled from her layers
+    from .. import art_preview as PV
+    for k, (dress, shoe) in enumerate(((0, 0), (12, 4), (22, 1), (30, 2))):
+        pack.preview("princess %d, own hair, dress %d (full model)" % (k, dress), PV.princess(k, True, dress, shoe=shoe))
+    for k in range(4):
+        pack.preview("princess %d (half model, 1/2)" % k, PV.princess(k, False, 0))

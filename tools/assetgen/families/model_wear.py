@@ -9,7 +9,7 @@ def build(pack):
         fr = W.shoe_frame()
         W.draw_shoes(fr, n)
         pack.png("image/du_shoe_%d.png" % n, fr.cv)
-        pack.png("image/icn_du_shoe_%d.png" % n, icon(fr.cv, 80, pad=6))
+        pack.png("image/icn_du_shoe_%d.png" % n, icon(W.shoe_side(n), 80, pad=6))
     for n in range(1, 16):
         fr = W.hat_frame()
         W.draw_hat(fr, n)
@@ -38,3 +38,7 @@ def build(pack):
         cv = W.draw_flower(n)
         pack.png("image/hr_flower_%d.png" % n, cv)
         pack.png("image/icn_hr_flower_%d.png" % n, icon(cv, 80, pad=6))
+    from .. import art_preview as PV
+    for k, (dress, hat, ear, neck) in enumerate(((6, 1, 4, 2), (24, 5, 1, 1), (3, 10, 9, 11), (25, 12, 5, 5))):
+        pack.preview("princess %d: hat %d, earrings %d, necklace %d (half model, 1/2)" % (k, hat, ear, neck),
+                     PV.wearing(k, dress, hat, ear, neck))

@@ -8,10 +8,9 @@ from PIL import Image
 
 from .. import style as S
 from ..art_base import rgb, paint, line, body, gloss, darker, lighter, card, grey_of, to_canvas, rng, trim, \
-    drop_shadow, smooth_closed, poly
-from ..style import Canvas, P, rrect, circle, ellipse, heart, star, sparkle, vgrad, radial
+    smooth_closed, poly
+from ..style import Canvas, P, rrect, circle, ellipse, star, sparkle, vgrad, radial
 from .. import art_wear as W
-from ..art_base import icon
 
 
 def strip():
@@ -279,9 +278,9 @@ def glyph_item(kind):
     if kind == "clothe":
         from .. import art_dress as D
         from ..art_base import fu_box
-        (cx, cy), (w, h) = D.BOXES[0]
+        (cx, cy), (w, h) = D.BOXES[14]
         fr = fu_box(cx, cy, w, h)
-        D.draw_dress(fr, 0)
+        D.draw_dress(fr, 14)
         return fr.cv
     if kind == "shoe":
         return heel_icon(rgb(255, 90, 140))
@@ -344,12 +343,17 @@ def tb_button(kind, state):
             paint(ctx, lambda c, d=d: poly(c, [(24 + d * 3, 14), (24 + d * 15, 23), (24 + d * 3, 32)]), wc)
         line(ctx, lambda c: (c.move_to(24, 11), c.line_to(24, 35)), wc, 2.2)
     elif kind in ("rotateLeft", "rotateRight"):
-        d = -1 if kind == "rotateLeft" else 1
-        line(ctx, lambda c: (c.arc(24, 24, 10, math.radians(-40 if d > 0 else 220), math.radians(200 if d > 0 else -20)) if d > 0
-                             else c.arc_negative(24, 24, 10, math.radians(220), math.radians(-20))), wc, 3.5)
-        ax = 24 + d * 10 * math.cos(math.radians(40))
-        ay = 24 - 10 * math.sin(math.radians(40))
-        paint(ctx, lambda c: poly(c, [(ax - d * 7, ay - 3), (ax + d * 4, ay - 9), (ax + d * 3, ay + 4)]), wc)
+        cw = kind == "rotateRight"
+        a0, a1 = (math.radians(300), math.radians(600)) if cw else (math.radians(240), math.radians(-60))
+        if cw:
+            line(ctx, lambda c: c.arc(24, 24, 10, a0, a1 - 0.35), wc, 3.5)
+        else:
+            line(ctx, lambda c: c.arc_negative(24, 24, 10, a0, a1 + 0.35), wc, 3.5)
+        px_, py_ = 24 + 10 * math.cos(a1), 24 + 10 * math.sin(a1)
+        tx, ty = (-math.sin(a1), math.cos(a1)) if cw else (math.sin(a1), -math.cos(a1))
+        nx, ny = math.cos(a1), math.sin(a1)
+        paint(ctx, lambda c: poly(c, [(px_ + tx * 5, py_ + ty * 5), (px_ - tx * 3 + nx * 6, py_ - ty * 3 + ny * 6),
+                                      (px_ - tx * 3 - nx * 6, py_ - ty * 3 - ny * 6)]), wc)
     elif kind in ("zoomIn", "zoomOut"):
         line(ctx, lambda c: circle(c, 21, 21, 8.5), wc, 3.2)
         line(ctx, lambda c: (c.move_to(27.5, 27.5), c.line_to(34, 34)), wc, 4.5)

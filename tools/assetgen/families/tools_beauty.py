@@ -6,10 +6,8 @@ import math
 
 from .. import art_tools as T
 from .. import art_makeup as M
-from .. import art_wear as W
-from ..art_base import rgb, paint, line, body, gloss, darker, lighter, smooth_closed, smooth_open, poly, rng, \
-    Frame, hu_box
-from ..style import Canvas, P, rrect, circle, ellipse, heart, star, sparkle, vgrad, radial
+from ..art_base import rgb, paint, line, body, gloss, darker, lighter, smooth_closed, smooth_open, poly, rng
+from ..style import Canvas, rrect, circle, ellipse, heart, star, sparkle, radial
 
 LILAC = rgb(170, 120, 220)
 

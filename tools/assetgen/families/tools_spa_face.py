@@ -7,7 +7,7 @@ import math
 
 from .. import art_tools as T
 from ..art_base import rgb, paint, line, body, gloss, darker, lighter, smooth_closed, smooth_open, poly, rng
-from ..style import Canvas, P, rrect, circle, ellipse, heart, star, sparkle, vgrad, radial
+from ..style import Canvas, rrect, circle, ellipse, star
 
 
 def candle(w, h, wick, col, glass=False):
@@ -59,7 +59,7 @@ def pump_bottle(col):
     """Pump bottle 110 x 220; the spout ends at (93, 12) (from the top), the foam point."""
     cv = Canvas(110, 220)
     ctx = cv.ctx
-    b = T.bottle(cv, 14, 46, 72, 170, col, neck_w=26, neck_h=34, cap_col=rgb(240, 240, 245), label=False)
+    T.bottle(cv, 14, 46, 72, 170, col, neck_w=26, neck_h=34, cap_col=rgb(240, 240, 245), label=False)
     lb = lambda c: rrect(c, 24, 120, 52, 56, 8)
     paint(ctx, lb, (1, 1, 1, 0.9))
     for x, y in ((40, 138), (58, 150), (48, 162)):
