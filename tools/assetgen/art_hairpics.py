@@ -32,7 +32,9 @@ def coloured(pieces, colour, w=140, h=180):
     for p in pieces:
         body(ctx, p.path, colour, 0, up=True)
     lines = HR.render_lines(pieces, thumb_frame(w, h), ink=darker(colour, 0.55), width=1.4)
-    fr.paste(lines, 0, 0)
+    # The line layer is already in pixels: paste it without the frame's map.
+    fr.ctx.identity_matrix()
+    fr.cv.paste(lines, 0, 0)
     return fr.cv
 
 
