@@ -61,6 +61,7 @@ public:
     static constexpr int kMaxCells = 1000000;
 
     static CellList* create(CellSource* source, Size viewSize);
+    using Scroller::init;
     bool init(CellSource* source, Size viewSize);
     ~CellList() override;
 

@@ -74,6 +74,7 @@ public:
     // Null (log) when the font cannot be loaded.
     static GlyphLabel* create(const std::string& text, const std::string& fntFile);
     static GlyphLabel* createWithFont(const std::string& text, GlyphFont* font);
+    using Node::init;
     bool init(const std::string& text, GlyphFont* font);
 
     void setString(const std::string& text);

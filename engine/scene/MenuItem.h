@@ -68,6 +68,7 @@ public:
     // `normal` is required; the others may be null.
     static SpriteItem* create(Node* normal, Node* pressed = nullptr, Node* disabled = nullptr,
                               Callback callback = nullptr);
+    using MenuItem::init;
     bool init(Node* normal, Node* pressed, Node* disabled, Callback callback);
 
     // Replaces the image of a state (null clears it, except for Normal). An image

@@ -25,6 +25,7 @@ public:
     enum class Kind { Radial, Bar };
 
     static ProgressSprite* create(Sprite* sprite);
+    using Node::init;
     bool init(Sprite* sprite);
 
     void setSprite(Sprite* sprite);

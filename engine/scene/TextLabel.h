@@ -31,6 +31,7 @@ public:
     static TextLabel* create(const std::string& text, const std::string& font, float size,
                              Size dimensions = Size(), HAlign hAlign = HAlign::Center,
                              VAlign vAlign = VAlign::Top);
+    using Sprite::init;
     bool init(const std::string& text, const std::string& font, float size, Size dimensions, HAlign hAlign,
               VAlign vAlign);
 

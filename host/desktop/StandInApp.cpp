@@ -70,7 +70,10 @@ public:
 
         title_ = place(label("Desktop host: stand-in screen", 30, eng::Size(700, 0), {120, 40, 110}),
                        Vec2(384, o.y + vs.height - 110), 10);
-        status_ = place(label("Tap a button. Esc or Backspace is Back.", 22, eng::Size(700, 0), {60, 60, 60}),
+        std::string facts = std::string("Tap a button. Esc or Backspace is Back. (") +
+                            (eng::Application::currentLanguage() == eng::Language::Chinese ? "zh" : "en") + ", " +
+                            std::to_string(int(eng::Device::dpi())) + " dpi)";
+        status_ = place(label(facts, 22, eng::Size(700, 0), {60, 60, 60}),
                         Vec2(384, o.y + vs.height - 165), 10);
 
         const char* names[] = {"Banner", "Advert", "Message", "Ask", "Share", "Album", "Camera", "Facts", "Exit"};

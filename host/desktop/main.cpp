@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
     if (opt.mute) eng::log::tagged(eng::log::Level::Info, "Host", "sound off (--mute)");
     else eng::Audio::setDevice(std::make_unique<eng::SdlAudioDevice>());
     eng::Audio::attachToDirector();
+    eng::log::tagged(eng::log::Level::Info, "Host", "sound device: %s%s", eng::Audio::device().name(),
+                     eng::Audio::device().virtualTime() ? " (silent)" : "");
 
     // The app-shell stand-in answers the bridge and draws over the game.
     host::TimerThreadSender sender;
