@@ -171,7 +171,12 @@ void HomeScene::titleSound(float) {
 void HomeScene::playShowSound(float) { KVAudio::sound.play("Common:004"); }
 
 void HomeScene::showMoreGame(float) {
-    if (!leaving_) JNICommon::showMoreGameButton();
+    if (leaving_) {
+        log::tagged(log::Level::Debug, kTag, "more games: not shown, the screen is being left");
+        return;
+    }
+    log::tagged(log::Level::Debug, kTag, "more games: shown");
+    JNICommon::showMoreGameButton();
 }
 
 void HomeScene::gotoGame(MenuItem*) {

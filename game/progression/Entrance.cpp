@@ -43,6 +43,8 @@ const Entrance::Princess Entrance::kPrincesses[kPrincessCount] = {
 
 Entrance* Entrance::create() { return createObject<Entrance>(); }
 
+Entrance::Entrance() = default;
+
 std::string Entrance::armatureFile(int index) { return std::string(kPrincesses[index].armature) + ".ExportJson"; }
 
 Entrance::~Entrance() {

@@ -37,7 +37,7 @@ public:
     static const Princess kPrincesses[kPrincessCount];
 
     static Entrance* create();
-    Entrance() = default;
+    Entrance();
     ~Entrance() override;
     bool init() override;
 

@@ -1,0 +1,66 @@
+#pragma once
+// Shared set-up of the home and selection screen tests: the generated asset
+// pack as the asset root, the game's search folders and design resolution, a
+// started utility layer and a recording host, and small helpers to read the
+// screens.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameTestSupport.h"
+#include "app/MultiResolutionSupport.h"
+#include "core/Director.h"
+#include "panels/EffectMenuItemSprite.h"
+#include "platform/ZKUtils.h"
+#include "scene/Scene.h"
+
+#ifndef GAME_ASSET_PACK_DIR
+#error "the game tests need the asset pack folder (GAME_ASSET_PACK_DIR)"
+#endif
+
+namespace home_test {
+
+// The three frames of the host: the design frame, a 9:19.5 phone and a 3:4 tablet.
+struct Frame {
+    const char* name;
+    int width, height;
+};
+constexpr Frame kFrames[] = {{"768x1152", 768, 1152}, {"phone", 540, 1170}, {"tablet", 768, 1024}};
+
+inline std::string packDir() { return GAME_ASSET_PACK_DIR; }
+
+class ScreenTest : public gt::GameTest {
+protected:
+    // A harness on the asset pack, set up as the game's launch sets itself up.
+    eng::Harness& open(int width = 768, int height = 1152, eng::Language language = eng::Language::English) {
+        eng::Harness::Options options;
+        options.width = width;
+        options.height = height;
+        options.language = language;
+        options.assetRoot = packDir();
+        harness_ = std::make_unique<eng::Harness>(options);
+        EXPECT_TRUE(harness_->ok()) << "no headless GL context";
+        EXPECT_TRUE(gt::exists(packDir() + "/image/hs_bg.jpg")) << "asset pack missing at " << packDir();
+        MultiResolutionSupport::setMultiResolutionEnable();
+        ZKUtils::start();
+        ZKUtils::installHostReceiver();
+        EffectMenuItemSprite::resetLastActivationTime();
+        return *harness_;
+    }
+
+    eng::Harness& h() { return *harness_; }
+
+    // The visible centre in design units.
+    static eng::Vec2 centre() {
+        eng::Director& d = eng::Director::instance();
+        return d.visibleOrigin() + eng::Vec2(d.visibleSize().width / 2, d.visibleSize().height / 2);
+    }
+
+    // Whether a sound key has been played since the controller was reset.
+    static bool played(const std::string& key) { return KVAudio::sound.stateOf(key) != nullptr; }
+
+    // The world position of a node's anchor point.
+    static eng::Vec2 worldOf(eng::Node* node) { return node->parent() ? node->parent()->toWorld(node->position()) : node->position(); }
+};
+
+}  // namespace home_test
