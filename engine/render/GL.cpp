@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "render/Image.h"
 #include "render/Texture.h"
 
 namespace eng::gl {
@@ -445,6 +446,33 @@ bool attachDepthStencil(int w, int h, GLuint* depthRb, GLuint* stencilRb) {
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+Retained<Image> readPixels(GLuint fbo, int w, int h, bool upright) {
+    if (w <= 0 || h <= 0) return nullptr;
+    Retained<Image> img = Retained<Image>::adopt(new Image());
+    if (!img->init(w, h)) return nullptr;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    bindFramebuffer(fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img->data());
+    bindFramebuffer(static_cast<GLuint>(previous));
+    if (upright) {
+        const size_t stride = static_cast<size_t>(w) * 4;
+        std::vector<uint8_t> tmp(stride);
+        uint8_t* d = img->data();
+        for (int y = 0; y < h / 2; ++y) {
+            uint8_t* a = d + static_cast<size_t>(y) * stride;
+            uint8_t* b = d + static_cast<size_t>(h - 1 - y) * stride;
+            std::memcpy(tmp.data(), a, stride);
+            std::memcpy(a, b, stride);
+            std::memcpy(b, tmp.data(), stride);
+        }
+    }
+    img->setHasAlpha(true);
+    img->setPremultiplied(true);
+    return img;
 }
 
 }  // namespace eng::gl

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
+#include "core/Retained.h"
 #include "core/Types.h"
 
 namespace eng {
 
+class Image;
 class Texture;
 
 namespace gl {
@@ -150,6 +152,11 @@ int clipDepth();
 // alpha-test program with this threshold; 1 means no test.
 void setStencilAlphaThreshold(float t);
 float stencilAlphaThreshold();
+
+// Reads a framebuffer's pixels (w x h from the origin) into a new image,
+// rows top-down when `upright` (GL gives the bottom row first), premultiplied
+// as drawn. The previous framebuffer binding is restored. Null when w or h is 0.
+Retained<Image> readPixels(GLuint fbo, int w, int h, bool upright = true);
 
 // Allocates depth and stencil storage of w × h for the bound framebuffer: one
 // packed depth24/stencil8 buffer when offered, else a depth buffer and an 8-bit

@@ -114,27 +114,7 @@ void RenderTexture::end() {
 
 Retained<Image> RenderTexture::readImage(bool upright) {
     if (!fbo_) return nullptr;
-    Retained<Image> img = Retained<Image>::adopt(new Image());
-    if (!img->init(width_, height_)) return nullptr;
-    const GLuint previous = gl::currentFramebuffer();
-    gl::bindFramebuffer(fbo_);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, img->data());
-    gl::bindFramebuffer(previous);
-    if (upright) {
-        const size_t stride = static_cast<size_t>(width_) * 4;
-        std::vector<uint8_t> tmp(stride);
-        uint8_t* d = img->data();
-        for (int y = 0; y < height_ / 2; ++y) {
-            uint8_t* a = d + static_cast<size_t>(y) * stride;
-            uint8_t* b = d + static_cast<size_t>(height_ - 1 - y) * stride;
-            std::memcpy(tmp.data(), a, stride);
-            std::memcpy(a, b, stride);
-            std::memcpy(b, tmp.data(), stride);
-        }
-    }
-    img->setHasAlpha(true);
-    img->setPremultiplied(true);
-    return img;
+    return gl::readPixels(fbo_, width_, height_, upright);
 }
 
 bool RenderTexture::save(const std::string& path, ImageFormat format) {

@@ -286,25 +286,10 @@ void SdlPlatform::present() {
 
 Retained<Image> SdlPlatform::readScreen() {
     if (!context_ || frameW_ <= 0 || frameH_ <= 0) return nullptr;
-    Retained<Image> img = Retained<Image>::adopt(new Image());
-    if (!img->init(frameW_, frameH_)) return nullptr;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    gl::bindFramebuffer(0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, frameW_, frameH_, GL_RGBA, GL_UNSIGNED_BYTE, img->data());
-    gl::bindFramebuffer(static_cast<GLuint>(previous));
-    // GL rows come bottom first; images are top-down. The window is opaque.
-    const size_t stride = size_t(frameW_) * 4;
-    std::vector<uint8_t> tmp(stride);
+    Retained<Image> img = gl::readPixels(0, frameW_, frameH_, true);
+    if (!img) return nullptr;
+    // The window is opaque.
     uint8_t* d = img->data();
-    for (int y = 0; y < frameH_ / 2; ++y) {
-        uint8_t* a = d + size_t(y) * stride;
-        uint8_t* b = d + size_t(frameH_ - 1 - y) * stride;
-        std::memcpy(tmp.data(), a, stride);
-        std::memcpy(a, b, stride);
-        std::memcpy(b, tmp.data(), stride);
-    }
     for (size_t i = 3; i < img->dataSize(); i += 4) d[i] = 255;
     img->setHasAlpha(false);
     img->setPremultiplied(true);
