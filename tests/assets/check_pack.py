@@ -441,13 +441,25 @@ def check_mp3_result(rep, rel, checks, result):
 
 # ---------------------------------------------------------------- driver
 
-def read_tables(folder):
-    table = {}
+def merge_checks(rep, rel, into, checks, where):
+    """Adds the checks of one more table line for a file. A name listed by several tables
+    (a file several screens load) must pass all their checks; two values for one word
+    cannot both hold, so they are reported and the first is kept."""
+    for k, v in checks.items():
+        if k in into and into[k] != v:
+            rep.fail(rel, "the tables disagree on %s: %s=%s and %s=%s (%s)" % (k, k, into[k], k, v, where))
+        else:
+            into[k] = v
+
+
+def read_tables(folder, rep):
+    """Every table line as (name, checks, "table.txt:line"), in file and line order."""
+    lines = []
     for name in sorted(os.listdir(folder)):
         if not name.endswith(".txt"):
             continue
         with open(os.path.join(folder, name), encoding="utf-8") as f:
-            for line in f:
+            for number, line in enumerate(f, 1):
                 line = line.split("#", 1)[0].strip() if not line.lstrip().startswith("#") else ""
                 if not line:
                     continue
@@ -455,9 +467,11 @@ def read_tables(folder):
                 checks = {}
                 for word in parts[1:]:
                     k, _, v = word.partition("=")
+                    if k in checks and checks[k] != v:
+                        rep.fail(parts[0], "%s given twice on one line (%s:%d)" % (k, name, number))
                     checks[k] = v
-                table[parts[0]] = checks
-    return table
+                lines.append((parts[0], checks, "%s:%d" % (name, number)))
+    return lines
 
 
 def read_manifests(pack, rep):
@@ -488,16 +502,19 @@ def is_exact(key):
 def run(pack, expected):
     rep = Report()
     table = {}
-    for key, checks in read_tables(expected).items():
+    absent = set()
+    for key, checks, where in read_tables(expected, rep):
         if is_exact(key):
-            table.setdefault(key, {}).update(checks)
+            merge_checks(rep, key, table.setdefault(key, {}), checks, where)
             continue
         # A bare name is found the way the game finds it; its checks apply to that file.
         found = resolve(pack, key)
         if found is None:
-            rep.fail(key, "not found in the pack (searched %s and the root)" % ", ".join(SEARCH))
+            if key not in absent:
+                absent.add(key)
+                rep.fail(key, "not found in the pack (searched %s and the root)" % ", ".join(SEARCH))
         else:
-            table.setdefault(found, {}).update(checks)
+            merge_checks(rep, found, table.setdefault(found, {}), checks, where)
     owner = read_manifests(pack, rep)
     names = sorted(set(table) | set(owner))
     sizes = {}

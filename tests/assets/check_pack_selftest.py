@@ -171,6 +171,31 @@ class PackCheckTest(unittest.TestCase):
             rep, _ = check_pack.run(d, os.path.join(d, "_expected"))
             self.assertTrue(any("written by two families" in f for f in rep.failures), rep.failures)
 
+    def test_name_in_several_tables(self):
+        # A file several screens load is listed by several tables: every table's checks
+        # apply, whichever table comes last, and two values for one check are reported.
+        cases = [
+            ("later table without checks", "image/a.png size=20x10\n", "a.png\n", []),
+            ("later table with a wrong size", "a.png\n", "a.png size=21x10\n", ["is 20x10, expected 21x10"]),
+            ("tables disagree", "a.png size=20x10\n", "image/a.png size=21x10\n", ["the tables disagree on size"]),
+            ("earlier check kept", "a.png size=30x30\n", "a.png\n", ["is 20x10, expected 30x30"]),
+        ]
+        for what, first, second, words in cases:
+            with self.subTest(what):
+                with tempfile.TemporaryDirectory() as d:
+                    p = PackCase(d)
+                    good_pack(p)
+                    p.run()
+                    exp = os.path.join(d, "_expected")
+                    for name, text in (("t.txt", first), ("u.txt", second)):
+                        with open(os.path.join(exp, name), "w") as f:
+                            f.write(text)
+                    rep, _ = check_pack.run(d, exp)
+                    for w in words:
+                        self.assertTrue(any(w in f for f in rep.failures), "%s: no %r in %r" % (what, w, rep.failures))
+                    if not words:
+                        self.assertEqual(rep.failures, [])
+
     def test_ztx1_container(self):
         with tempfile.TemporaryDirectory() as d:
             raw = bytes(range(16)) * 4  # 4 x 4 RGBA

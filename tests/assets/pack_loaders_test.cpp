@@ -191,6 +191,12 @@ protected:
 
     void bad(const std::string& rel, const std::string& why) { problems_.push_back(rel + ": " + why); }
 
+    // What the loaders logged since the last call, to explain a refusal ("" when nothing).
+    std::string logged() {
+        const std::string said = log_.take();
+        return said.empty() ? std::string() : " (logged: " + said + ")";
+    }
+
     // A file is bad when its loader logged a warning or an error while loading it.
     void badIfLogged(const std::string& rel) {
         const std::string said = log_.take();
@@ -200,10 +206,14 @@ protected:
     // One failure listing every problem found, after `checked` files of a kind.
     void report(const char* kind, size_t checked) {
         EXPECT_GT(checked, 0u) << "the pack holds no " << kind;
+        std::set<std::string> badFiles;
         std::ostringstream out;
-        for (const std::string& p : problems_) out << "\n  " << p;
-        EXPECT_TRUE(problems_.empty()) << problems_.size() << " of " << checked << " " << kind
-                                       << " fail their loader:" << out.str();
+        for (const std::string& p : problems_) {
+            badFiles.insert(p.substr(0, p.find(": ")));
+            out << "\n  " << p;
+        }
+        EXPECT_TRUE(problems_.empty()) << badFiles.size() << " of " << checked << " " << kind
+                                       << " have problems:" << out.str();
     }
 
     Harness harness_{options()};
@@ -246,8 +256,7 @@ TEST_F(PackLoaders, Pictures) {
     for (const std::string& rel : pictures) {
         Retained<Image> image = Image::createFromFile(fullPath(rel));
         if (!image) {
-            badIfLogged(rel);
-            bad(rel, "Image::load refuses it");
+            bad(rel, "Image::load refuses it" + logged());
         } else if (image->width() <= 0 || image->height() <= 0) {
             bad(rel, "decodes to an empty picture");
         } else {
@@ -295,15 +304,13 @@ TEST_F(PackLoaders, Atlases) {
         ++atlases;
         AtlasInfo info;
         if (!readAtlas(*dict, rel, info)) {
-            badIfLogged(rel);
-            bad(rel, "readAtlas refuses its keys");
+            bad(rel, "readAtlas refuses its keys" + logged());
             continue;
         }
         if (info.frames.empty()) bad(rel, "declares no frame");
         const std::string name = gameName(rel);
         if (!loadAtlas(name)) {
-            badIfLogged(rel);
-            bad(rel, "loadAtlas refuses it");
+            bad(rel, "loadAtlas refuses it" + logged());
             continue;
         }
         for (const AtlasFrameInfo& f : info.frames) {
@@ -343,14 +350,14 @@ TEST_F(PackLoaders, ParticleSystems) {
         const std::string name = gameName(rel);
         Retained<Emitter> e = Emitter::create(name);
         if (!e) {
-            badIfLogged(rel);
-            bad(rel, "Emitter::create refuses it");
+            bad(rel, "Emitter::create refuses it" + logged());
             continue;
         }
         if (!e->texture()) bad(rel, "its texture \"" + e->config().texture + "\" is not found or does not load");
         scene->addChild(e.get());
-        harness_.step(6);  // 0.1 s
-        if (e->count() == 0) bad(rel, "emits no particle in its first 0.1 s");
+        // The slowest effects emit a few particles a second; none may stay empty for 2 s.
+        for (int frame = 0; frame < 120 && e->count() == 0; ++frame) harness_.step();
+        if (e->count() == 0) bad(rel, "emits no particle in its first 2 s");
         e->removeFromParent();
         badIfLogged(rel);
     }
@@ -366,8 +373,7 @@ TEST_F(PackLoaders, Armatures) {
         if (Files::readAll(fullPath(rel), bytes)) parsed = ArmatureLibrary::parse(bytes.data(), bytes.size(), rel);
         const std::string name = gameName(rel);
         if (!parsed || !ArmatureLibrary::addFile(name)) {
-            badIfLogged(rel);
-            bad(rel, "ArmatureLibrary refuses it");
+            bad(rel, "ArmatureLibrary refuses it" + logged());
             continue;
         }
         for (const Retained<ArmatureData>& data : parsed->armatures) {
@@ -394,8 +400,7 @@ TEST_F(PackLoaders, BitmapFonts) {
     for (const std::string& rel : fonts) {
         Retained<GlyphFont> font = GlyphFont::load(gameName(rel));
         if (!font) {
-            badIfLogged(rel);
-            bad(rel, "GlyphFont::load refuses it");
+            bad(rel, "GlyphFont::load refuses it" + logged());
             continue;
         }
         std::string missing;
@@ -421,8 +426,7 @@ TEST_F(PackLoaders, Sounds) {
     for (const std::string& rel : sounds) {
         auto bytes = std::make_shared<ByteBuffer>();
         if (!Files::readAll(fullPath(rel), *bytes)) {
-            badIfLogged(rel);
-            bad(rel, "cannot be read");
+            bad(rel, "cannot be read" + logged());
             continue;
         }
         Pcm pcm;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ScratchFiles.h"
 #include "audio/Audio.h"
 #include "audio/KVAudioController.h"
 #include "audio/KVUtils.h"
@@ -32,34 +33,9 @@
 
 namespace gt {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "game-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (::mkdtemp(buf.data())) path_ = buf.data();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::TempDir;
+using testsupport::writeFile;
+using testsupport::readFile;
 
 inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
