@@ -134,6 +134,9 @@ bool parseArguments(const std::vector<std::string>& args, HostOptions* out, std:
         } else if (flag == "--mute") {
             if (!noValue()) return false;
             o.mute = true;
+        } else if (flag == "--stand-in") {
+            if (!noValue()) return false;
+            o.standIn = true;
         } else if (flag == "--help" || flag == "-h") {
             if (!noValue()) return false;
             o.help = true;
@@ -156,6 +159,7 @@ std::string usage() {
            "  --assets DIR                   the asset pack (the build's pack by default)\n"
            "  --seed N                       seed both random sources\n"
            "  --mute                         no sound device\n"
+           "  --stand-in                     a test screen whose buttons send bridge actions, instead of the game\n"
            "  --frames N                     quit after N frames\n"
            "  --shot FILE                    save the last frame as PNG when quitting\n"
            "keys: Esc or Backspace = Back, F12 = screenshot into the Pictures folder\n";

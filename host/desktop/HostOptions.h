@@ -24,6 +24,7 @@ struct HostOptions {
     bool seeded = false;                         // --seed N
     uint64_t seed = 0;
     bool mute = false;                           // --mute
+    bool standIn = false;                        // --stand-in: the bridge test screen instead of the game
     int quitAfterFrames = 0;                     // --frames N (0: run until closed)
     std::string screenshotOnQuit;                // --shot FILE: the last frame as PNG
     bool help = false;                           // --help

@@ -1,6 +1,6 @@
 // The desktop host: the game in an SDL2 window, with the app-shell stand-in
-// answering the host bridge. Until the game's screens exist it runs the
-// stand-in screen (engine demo pictures and bridge buttons).
+// answering the host bridge. With --stand-in it runs a test screen whose
+// buttons send bridge actions instead of the game.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -19,12 +19,12 @@
 #include "desktop/Callbacks.h"
 #include "desktop/HostOptions.h"
 #include "desktop/ShellView.h"
+#include "app/GameApplication.h"
 #include "desktop/StandInApp.h"
 #include "platform/HostBridge.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Image.h"
-#include "render/TextureCache.h"
 #include "scene/RenderTexture.h"
 #include "services/Files.h"
 
@@ -86,7 +86,6 @@ int main(int argc, char** argv) {
                          "no asset pack at %s (build it, or pass --assets DIR); pictures will be missing",
                          assets.c_str());
     eng::Files::setAssetRoot(assets);
-    eng::TextureCache::setRoot(withSlash(eng::Files::assetRoot()));
     eng::log::tagged(eng::log::Level::Info, "Host", "writable folder %s, assets %s", writable.c_str(),
                      eng::Files::assetRoot().c_str());
 
@@ -176,7 +175,9 @@ int main(int argc, char** argv) {
         });
     });
 
-    auto app = std::make_unique<host::StandInApp>();
+    std::unique_ptr<eng::Application> app;
+    if (opt.standIn) app = std::make_unique<host::StandInApp>();
+    else app = std::make_unique<GameApplication>();
     if (!app->onLaunch()) {
         eng::log::tagged(eng::log::Level::Error, "Host", "the game did not start");
         return 1;

@@ -65,7 +65,7 @@ TEST(HostOptions, EveryFlagInBothForms) {
     HostOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--frame", "tall", "--lang", "zh", "--dpi", "320", "--data-dir", "/tmp/d", "--assets", "pack",
-                       "--seed", "42", "--mute", "--frames", "10", "--shot", "s.png"},
+                       "--seed", "42", "--mute", "--frames", "10", "--shot", "s.png", "--stand-in"},
                       &o, &error))
         << error;
     EXPECT_EQ(o.frame, (FrameSize{1080, 2340}));
@@ -78,6 +78,7 @@ TEST(HostOptions, EveryFlagInBothForms) {
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(o.quitAfterFrames, 10);
     EXPECT_EQ(o.screenshotOnQuit, "s.png");
+    EXPECT_TRUE(o.standIn);
 
     HostOptions p;
     ASSERT_TRUE(parse({"--frame=tablet", "--lang=en", "--dpi=96", "--seed=0"}, &p, &error)) << error;
@@ -85,6 +86,7 @@ TEST(HostOptions, EveryFlagInBothForms) {
     EXPECT_FLOAT_EQ(p.dpi, 96);
     EXPECT_TRUE(p.seeded);
     EXPECT_EQ(p.seed, 0u);
+    EXPECT_FALSE(p.standIn) << "the game runs unless the stand-in is asked for";
 }
 
 TEST(HostOptions, MistakesGiveOneLineAndChangeNothing) {
