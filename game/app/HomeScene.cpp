@@ -6,7 +6,6 @@
 #include "app/Notices.h"
 #include "audio/KVAudioController.h"
 #include "audio/KVUtils.h"
-#include "core/Application.h"
 #include "core/Director.h"
 #include "core/Log.h"
 #include "model/StreamSprite.h"
@@ -65,7 +64,7 @@ bool HomeScene::init() {
         log::tagged(log::Level::Warn, kTag, "missing picture hs_bg.jpg");
     }
 
-    const bool chinese = Application::currentLanguage() == Language::Chinese;
+    const bool chinese = ConfigLanguageSetting::isDeviceChinese();
     titlePosition_ = centre + (chinese ? Vec2(-25, 340) : Vec2(-10, 330));
     const char* titleFile = chinese ? "hs_title_cn.png" : "hs_title.png";
     if (StreamSprite* title = StreamSprite::create(titleFile)) {

@@ -57,6 +57,7 @@ void LogoScene::showBanbenInfo() {
     const eng::Size visible = d.visibleSize();
     notice->setColor(eng::Color3B::white());
     notice->setPosition(toLocal(eng::Vec2(origin.x + visible.width / 2, origin.y + 100)));
+    fitNoticeToVisibleWidth(notice);
     addChild(notice, kNoticeZOrder);
 }
 

@@ -13,6 +13,14 @@ float noticeFontSize(float sizeAtReference) {
     return sizeAtReference * (eng::Director::instance().designSize().height / kNoticeReferenceHeight);
 }
 
+void fitNoticeToVisibleWidth(eng::TextLabel* label) {
+    if (!label) return;
+    constexpr float kMargin = 8;
+    const float room = eng::Director::instance().visibleSize().width - 2 * kMargin;
+    const float width = label->contentSize().width;
+    label->setScale(width > room && width > 0 ? room / width : 1.0f);
+}
+
 const std::string& fullHealthNoticeText() {
     static const std::string text =
         "健康游戏忠告\n"
@@ -46,6 +54,7 @@ eng::TextLabel* showChenMinTip(eng::Node* node) {
     const eng::Size visible = d.visibleSize();
     tip->setColor(eng::Color3B(0, 0, 0));
     tip->setPosition(origin.x + visible.width / 2, origin.y + 100);
+    fitNoticeToVisibleWidth(tip);
     node->addChild(tip, kNoticeZOrder);
     return tip;
 }

@@ -15,6 +15,11 @@ constexpr float kNoticeReferenceHeight = 640.0f;
 constexpr int kNoticeZOrder = 999999;
 float noticeFontSize(float sizeAtReference);
 
+// Scales a notice label down (never up) so that it fits the visible width with
+// a small margin: the longest notice lines are wider than a tall phone's
+// visible area at their given size.
+void fitNoticeToVisibleWidth(eng::TextLabel* label);
+
 // The six lines of the logo screen's notice, joined by line feeds.
 const std::string& fullHealthNoticeText();
 // The two lines of the anti-addiction tip.

@@ -74,7 +74,9 @@ void EffectMenuItemSprite::activate() {
     const double now = wallSeconds();
     if (now - s_lastActivation >= minInterval_) {
         eng::SpriteItem::activate();
-        if (scaleEffect_) run(ActionEffects::jellyEffect(0.4f, 0));
+        // A handler that took the item off the stage gets no jelly: an action
+        // on a detached node would keep it alive with nothing to run it.
+        if (scaleEffect_ && isRunning()) run(ActionEffects::jellyEffect(0.4f, 0));
         if (sound_) KVAudio::sound.play("Common:button02");
     }
     // A refused tap also pushes the next permitted one back.

@@ -27,6 +27,20 @@ using namespace eng;
 namespace {
 const char* kTag = "Entrance";
 
+// On screens narrower than the design (tall phones) the outer princesses stand
+// partly outside the visible area; their plate is moved in just far enough to be
+// read whole. Where it fits, the plate keeps its position.
+Vec2 keepPlateVisible(Vec2 position, float plateWidth) {
+    Director& director = Director::instance();
+    const float left = director.visibleOrigin().x;
+    const float right = left + director.visibleSize().width;
+    const float half = plateWidth / 2;
+    if (plateWidth >= right - left) return position;
+    if (position.x - half < left) position.x = left + half;
+    if (position.x + half > right) position.x = right - half;
+    return position;
+}
+
 Vec2 visibleCentre() {
     Director& director = Director::instance();
     const Size visible = director.visibleSize();
@@ -151,7 +165,7 @@ bool Entrance::isOkPrePlay(Armature* armature) {
             log::tagged(log::Level::Warn, kTag, "name image of princess %d missing", n);
             plate = Sprite::create();
         }
-        plate->setPosition(getNamePosition(armature, n));
+        plate->setPosition(keepPlateVisible(getNamePosition(armature, n), plate->bounds().size.width));
         addChild(plate, z);
         if (Emitter* sparkle = Emitter::create("tip.plist")) {
             const Rect box = plate->bounds();
@@ -167,7 +181,7 @@ bool Entrance::isOkPrePlay(Armature* armature) {
 
     // The four name images share one size, so the plate keeps its texture rectangle.
     if (Texture* name = getRealName(n)) namePlate_->setTexture(name);
-    namePlate_->setPosition(getNamePosition(armature, n));
+    namePlate_->setPosition(keepPlateVisible(getNamePosition(armature, n), namePlate_->bounds().size.width));
     setChildZ(namePlate_, z);
     namePlate_->setUserObject(Integer::create(n));
     return false;

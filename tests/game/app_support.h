@@ -13,6 +13,7 @@
 #include "app/GameApplication.h"
 #include "app/LoadingLayer.h"
 #include "app/LogoScene.h"
+#include "app/MultiResolutionSupport.h"
 #include "audio/Audio.h"
 #include "core/Director.h"
 #include "panels/EffectMenuItemSprite.h"

@@ -32,7 +32,27 @@ inline std::string packDir() { return GAME_ASSET_PACK_DIR; }
 class ScreenTest : public gt::GameTest {
 protected:
     // A harness on the asset pack, set up as the game's launch sets itself up.
-    eng::Harness& open(int width = 768, int height = 1152, eng::Language language = eng::Language::English) {
+    eng::Harness& open(int width = 768, int height = 1152, eng::Language language = eng::Language::English,
+                       const std::string& assetRoot = packDir()) {
+        eng::Harness::Options options;
+        options.width = width;
+        options.height = height;
+        options.language = language;
+        options.assetRoot = assetRoot;
+        harness_ = std::make_unique<eng::Harness>(options);
+        EXPECT_TRUE(harness_->ok()) << "no headless GL context";
+        if (assetRoot == packDir()) {
+            EXPECT_TRUE(gt::exists(packDir() + "/image/hs_bg.jpg")) << "asset pack missing at " << packDir();
+        }
+        MultiResolutionSupport::setMultiResolutionEnable();
+        ZKUtils::start();
+        ZKUtils::installHostReceiver();
+        EffectMenuItemSprite::resetLastActivationTime();
+        return *harness_;
+    }
+
+    // A harness on the asset pack with nothing set up: the game's launch does the rest.
+    eng::Harness& openForLaunch(int width = 768, int height = 1152, eng::Language language = eng::Language::English) {
         eng::Harness::Options options;
         options.width = width;
         options.height = height;
@@ -40,9 +60,6 @@ protected:
         options.assetRoot = packDir();
         harness_ = std::make_unique<eng::Harness>(options);
         EXPECT_TRUE(harness_->ok()) << "no headless GL context";
-        EXPECT_TRUE(gt::exists(packDir() + "/image/hs_bg.jpg")) << "asset pack missing at " << packDir();
-        MultiResolutionSupport::setMultiResolutionEnable();
-        ZKUtils::start();
         ZKUtils::installHostReceiver();
         EffectMenuItemSprite::resetLastActivationTime();
         return *harness_;
@@ -63,4 +80,12 @@ protected:
     static eng::Vec2 worldOf(eng::Node* node) { return node->parent() ? node->parent()->toWorld(node->position()) : node->position(); }
 };
 
+}  // namespace home_test
+
+namespace home_test {
+// The effect id of a key's last play (-1 before any): a new play gives a new id.
+inline int effectIdOf(const std::string& key) {
+    const SoundPlayState* s = KVAudio::sound.stateOf(key);
+    return s ? s->effectId : -1;
+}
 }  // namespace home_test

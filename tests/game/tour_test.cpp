@@ -1,0 +1,114 @@
+// The screenshot tour: the game launched as the host launches it and driven
+// through every screen state from the logo to the placeholder room, at the
+// three frames of the host and in both languages. One PNG per state under
+// <build>/tour/<lang>-<frame>/NN-name.png, for looking at; the test checks that
+// every picture was written and is not blank.
+#include "home_fixture.h"
+
+#include <filesystem>
+#include <set>
+
+#include "app/GameApplication.h"
+#include "app/HomeScene.h"
+#include "app/InfoDialog.h"
+#include "app/LoadingLayer.h"
+#include "progression/Entrance.h"
+#include "progression/HubPlaceholder.h"
+#include "render/Image.h"
+#include "scene/Armature.h"
+
+using namespace eng;
+
+namespace {
+
+class TourTest : public home_test::ScreenTest {
+protected:
+    // Writes the current frame and checks it shows more than a flat colour.
+    void shoot(const std::string& folder, const std::string& name) {
+        h().step();
+        const std::string path = folder + "/" + name + ".png";
+        ASSERT_TRUE(h().saveScreenshot(path)) << path;
+        Retained<Image> img = h().screenshot();
+        ASSERT_TRUE(img);
+        std::set<uint32_t> colours;
+        for (int y = 0; y < img->height(); y += 16)
+            for (int x = 0; x < img->width(); x += 16) {
+                Color4B c = img->pixel(x, y);
+                colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        EXPECT_GT(colours.size(), 8u) << path << " looks blank";
+    }
+
+    // An opaque point of princess i under no other princess.
+    Vec2 pointOn(Entrance* e, int i) {
+        Armature* a = e->princess(i);
+        const Rect box = a->boundingBox();
+        for (float y = box.midY(); y > box.minY(); y -= 5)
+            for (float dx = 0; dx < box.size.width / 2; dx += 5)
+                for (float x : {box.midX() + dx, box.midX() - dx})
+                    if (e->princessAt(Vec2(x, y)) == a) return Vec2(x, y);
+        ADD_FAILURE() << "no point on princess " << i;
+        return box.origin;
+    }
+};
+
+TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
+    for (Language language : {Language::English, Language::Chinese}) {
+        for (const home_test::Frame& f : home_test::kFrames) {
+            const std::string folder = std::string(TOUR_DIR) + "/" +
+                                       (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            SCOPED_TRACE(folder);
+            std::filesystem::create_directories(folder);
+            openForLaunch(f.width, f.height, language);
+            ASSERT_TRUE(h().launch(std::make_unique<GameApplication>()));
+            h().advanceSeconds(1.0);
+            shoot(folder, "01-logo");
+            h().advanceSeconds(2.5);  // half way through the white fade
+            shoot(folder, "02-fade");
+            h().advanceSeconds(3.5);
+            HomeScene* home = h().find<HomeScene>();
+            ASSERT_NE(home, nullptr);
+            shoot(folder, "03-home");
+
+            // Its buttons are hidden on the home screen: the tour opens it directly.
+            home->gotoInfo(nullptr);
+            h().advanceSeconds(0.3);
+            shoot(folder, "04-info-dialog");
+            home->getInfoDialog()->callBackForCloseBtn(nullptr);
+            h().advanceSeconds(0.5);
+
+            h().tap(home->playButton()->position());
+            h().step(8);
+            shoot(folder, "05-curtain-half-down");
+            h().advanceSeconds(2.5);
+            auto* entrance = h().find<Entrance>();
+            ASSERT_NE(entrance, nullptr);
+            shoot(folder, "06-selection");
+
+            for (int i = 0; i < 4; ++i)
+                if (Armature* a = entrance->princess(i)) a->motion()->pause();
+            const Vec2 p = pointOn(entrance, 3);
+            h().tap(p);
+            h().advanceSeconds(0.5);
+            ASSERT_NE(entrance->namePlate(), nullptr);
+            shoot(folder, "07-plate");
+            for (int i : {1, 2}) {
+                h().tap(pointOn(entrance, i));
+                h().advanceSeconds(0.5);
+                shoot(folder, "0" + std::to_string(7 + i) + "-plate-" + std::to_string(i));
+            }
+            h().tap(p);
+            h().advanceSeconds(0.5);
+            h().tap(p);
+            h().advanceSeconds(2.5);
+            ASSERT_NE(h().find<HubPlaceholder>(), nullptr);
+            shoot(folder, "10-placeholder");
+
+            harness_.reset();
+            KVAudio::sound.reset();
+            DataCenterHander::resetProcessState();
+        }
+    }
+}
+
+}  // namespace
