@@ -91,10 +91,6 @@ int ZKGraphics::fillLine(Image* image, Vec2 p, Colour fill, const Colours& bound
 void ZKGraphics::searchNewSeed(Image* image, PointStack& stack, int left, int right, int y, Colour fill,
                                const Colours& boundaries, int tolerance) {
     if (!image || y <= 0 || y >= image->height() - 1) return;
-    // The outermost columns are never painted, so a seed there could never make
-    // progress: they count as closed.
-    left = std::max(left, 1);
-    right = std::min(right, image->width() - 2);
     int pending = -1;
     for (int x = left; x <= right; ++x) {
         Colour c = read(image, x, y);
@@ -114,8 +110,8 @@ void ZKGraphics::fillColor(Image* image, Vec2 seed, Colour fill, const Colours& 
     const int w = image->width(), h = image->height();
     PointStack stack;
     stack.push_back(Vec2(float(std::clamp(int(seed.x), 0, w - 1)), float(std::clamp(int(seed.y), 0, h - 1))));
-    // Every pop paints at least one open pixel in practice; the bound only guards
-    // against a picture that defeats that (it would otherwise hang the game).
+    // Each seed stands for a run of open pixels that its pop paints, so the fill
+    // ends; the bound is only a guard so that no picture can ever hang the game.
     const size_t maxPops = size_t(w) * h * 4 + 16;
     size_t pops = 0;
     while (!stack.empty()) {
