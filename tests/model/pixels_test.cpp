@@ -68,6 +68,7 @@ TEST(ZKGraphicsPixels, PremultiplyAndBackTruncate) {
     ZKGraphics::unblendAlpha(img.get());
     EXPECT_EQ(img->pixel(0, 0), Color4B(255, 127, 9, 128));
     EXPECT_EQ(img->pixel(1, 0), Color4B(90, 90, 90, 0));  // alpha 0 left as it is
+    EXPECT_EQ(img->pixel(2, 0), Color4B(200, 100, 0, 255));  // opaque pixels keep their colour
 }
 
 TEST(ZKGraphicsFill, FillsInsideAClosedOutlineOnly) {
