@@ -12,6 +12,8 @@
 #include "core/Director.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "platform/ZKUtils.h"
+#include "progression/Entrance.h"
+#include "scene/Armature.h"
 #include "scene/Scene.h"
 
 #ifndef GAME_ASSET_PACK_DIR
@@ -78,6 +80,19 @@ protected:
 
     // The world position of a node's anchor point.
     static eng::Vec2 worldOf(eng::Node* node) { return node->parent() ? node->parent()->toWorld(node->position()) : node->position(); }
+
+    // A point that picks princess i: on her own opaque pixels, under no princess
+    // in front of her.
+    static eng::Vec2 pointOn(Entrance* e, int i) {
+        eng::Armature* a = e->princess(i);
+        const eng::Rect box = a->boundingBox();
+        for (float y = box.midY(); y > box.minY(); y -= 5)
+            for (float dx = 0; dx < box.size.width / 2; dx += 5)
+                for (float x : {box.midX() + dx, box.midX() - dx})
+                    if (e->princessAt(eng::Vec2(x, y)) == a) return eng::Vec2(x, y);
+        ADD_FAILURE() << "no point on princess " << i;
+        return box.origin;
+    }
 };
 
 }  // namespace home_test

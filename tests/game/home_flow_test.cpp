@@ -25,17 +25,6 @@ protected:
         openForLaunch(768, 1152, GetParam());
         ASSERT_TRUE(h().launch(std::make_unique<GameApplication>()));
     }
-    // An opaque point of princess i that picks her.
-    static Vec2 pointOn(Entrance* e, int i) {
-        Armature* a = e->princess(i);
-        const Rect box = a->boundingBox();
-        for (float y = box.midY(); y > box.minY(); y -= 5)
-            for (float dx = 0; dx < box.size.width / 2; dx += 5)
-                for (float x : {box.midX() + dx, box.midX() - dx})
-                    if (e->princessAt(Vec2(x, y)) == a) return Vec2(x, y);
-        ADD_FAILURE() << "no point on princess " << i;
-        return box.origin;
-    }
 };
 
 TEST_P(HomeFlowTest, LaunchToAChosenPrincess) {

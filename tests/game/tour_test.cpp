@@ -39,17 +39,6 @@ protected:
         EXPECT_GT(colours.size(), 8u) << path << " looks blank";
     }
 
-    // An opaque point of princess i under no other princess.
-    Vec2 pointOn(Entrance* e, int i) {
-        Armature* a = e->princess(i);
-        const Rect box = a->boundingBox();
-        for (float y = box.midY(); y > box.minY(); y -= 5)
-            for (float dx = 0; dx < box.size.width / 2; dx += 5)
-                for (float x : {box.midX() + dx, box.midX() - dx})
-                    if (e->princessAt(Vec2(x, y)) == a) return Vec2(x, y);
-        ADD_FAILURE() << "no point on princess " << i;
-        return box.origin;
-    }
 };
 
 TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
