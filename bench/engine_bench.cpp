@@ -29,17 +29,35 @@ using namespace eng;
 
 namespace {
 
-double medianMs(int runs, int itersPerRun, const std::function<void()>& fn) {
-    std::vector<double> samples;
-    fn();  // warm-up: shader compiles, first uploads
-    for (int r = 0; r < runs; ++r) {
+struct Comparison {
+    double engineMs, rawMs;
+};
+
+// Times the engine and the raw version in alternating runs (so a drift of the
+// machine's load touches both alike) and answers each one's median. The raw
+// code changes GL state behind the engine's back, so the engine's state cache
+// is forgotten after each raw run.
+Comparison compare(int runs, int itersPerRun, const std::function<void()>& engine,
+                   const std::function<void()>& raw) {
+    auto batch = [itersPerRun](const std::function<void()>& fn) {
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < itersPerRun; ++i) fn();
         auto t1 = std::chrono::steady_clock::now();
-        samples.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count() / itersPerRun);
+        return std::chrono::duration<double, std::milli>(t1 - t0).count() / itersPerRun;
+    };
+    // Warm-up: shader compiles, first uploads, the rasterizer's caches.
+    batch(engine);
+    batch(raw);
+    gl::resetState();
+    std::vector<double> e, r;
+    for (int i = 0; i < runs; ++i) {
+        e.push_back(batch(engine));
+        r.push_back(batch(raw));
+        gl::resetState();
     }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    std::sort(e.begin(), e.end());
+    std::sort(r.begin(), r.end());
+    return {e[e.size() / 2], r[r.size() / 2]};
 }
 
 Scene* spriteScene(int count) {
@@ -70,14 +88,24 @@ int main() {
     Director& d = Director::instance();
     d.setPlatform(platform.get());
 
-    // (a) sprites: one full engine frame (actions, visit, draw, present).
+    bench::RawGles raw(platform->screenFramebuffer(), W, H);
+
+    // (a) sprites: one full engine frame (actions, visit, draw, present) against
+    // the same quads drawn directly.
     d.startWith(spriteScene(300));
     d.mainLoopStep();
-    double engineSprites = medianMs(7, 10, [&] {
-        clock::advanceFrame(1.0 / 60);
-        d.mainLoopStep();
-        glFinish();
-    });
+    float rawTime = 0;
+    Comparison sprites = compare(
+        7, 10,
+        [&] {
+            clock::advanceFrame(1.0 / 60);
+            d.mainLoopStep();
+            glFinish();
+        },
+        [&] {
+            raw.spritesFrame(300, rawTime += 1.0f / 60);
+            platform->present();
+        });
 
     // (b) brush: stamps through Sprite::visit into a render texture, then the
     // canvas sprite and a multiply mask into an output render texture.
@@ -87,39 +115,30 @@ int main() {
     Retained<Sprite> mask = Sprite::createWithTexture(demo::disc(512, {255, 255, 255}, "bench:mask"));
     mask->setPosition(256, 256);
     mask->setBlend(gl::BlendFunc::kMultiply);
-    double engineBrush = medianMs(5, 3, [&] {
-        canvas->beginCleared(0, 0, 0, 0);
-        for (int i = 0; i < 2000; ++i) {
-            float a = float(i) * 0.01f;
-            brush->setPosition(256 + 200 * std::cos(a * 3), 256 + 200 * std::sin(a * 2));
-            brush->visit(Affine());
-        }
-        canvas->end();
-        output->beginCleared(0, 0, 0, 0);
-        Sprite* shown = canvas->sprite();
-        Vec2 saved = shown->position();
-        shown->setPosition(256, 256);
-        shown->visit(Affine());
-        shown->setPosition(saved);
-        mask->visit(Affine());
-        output->end();
-        glFinish();
-        ReleasePool::current().drain();
-    });
-
-    // The raw reference, on the same context; the engine's cached state is
-    // forgotten afterwards so nothing leaks between the two.
-    double rawSprites, rawBrush;
-    {
-        bench::RawGles raw(platform->screenFramebuffer(), W, H);
-        float t = 0;
-        rawSprites = medianMs(7, 10, [&] {
-            raw.spritesFrame(300, t += 1.0f / 60);
-            platform->present();
-        });
-        rawBrush = medianMs(5, 3, [&] { raw.brushAndRecomposite(2000); });
-    }
-    gl::resetState();
+    Comparison strokes = compare(
+        5, 3,
+        [&] {
+            canvas->beginCleared(0, 0, 0, 0);
+            for (int i = 0; i < 2000; ++i) {
+                float a = float(i) * 0.01f;
+                brush->setPosition(256 + 200 * std::cos(a * 3), 256 + 200 * std::sin(a * 2));
+                brush->visit(Affine());
+            }
+            canvas->end();
+            output->beginCleared(0, 0, 0, 0);
+            Sprite* shown = canvas->sprite();
+            Vec2 saved = shown->position();
+            shown->setPosition(256, 256);
+            shown->visit(Affine());
+            shown->setPosition(saved);
+            mask->visit(Affine());
+            output->end();
+            glFinish();
+            ReleasePool::current().drain();
+        },
+        [&] { raw.brushAndRecomposite(2000); });
+    const double engineSprites = sprites.engineMs, rawSprites = sprites.rawMs;
+    const double engineBrush = strokes.engineMs, rawBrush = strokes.rawMs;
 
     std::printf("%-10s %12s %12s %8s\n", "case", "engine ms", "raw ms", "ratio");
     std::printf("%-10s %12.3f %12.3f %8.2f\n", "sprites", engineSprites, rawSprites, engineSprites / rawSprites);
