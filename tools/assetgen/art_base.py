@@ -109,6 +109,22 @@ def smooth_closed(ctx, pts, k=0.5):
     ctx.close_path()
 
 
+def band_outline(center, half):
+    """Closed outline of a band around a centre line, half[i] wide on each side of
+    point i (limbs, locks, tails)."""
+    left, right = [], []
+    n = len(center)
+    for i, (x, y) in enumerate(center):
+        a = center[max(0, i - 1)]
+        b = center[min(n - 1, i + 1)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        d = math.hypot(dx, dy) or 1
+        nx, ny = -dy / d, dx / d
+        left.append((x + nx * half[i], y + ny * half[i]))
+        right.append((x - nx * half[i], y - ny * half[i]))
+    return left + right[::-1]
+
+
 def smooth_open(ctx, pts, k=0.5, move=True):
     n = len(pts)
     if move:

@@ -6,7 +6,7 @@ lips (481.4, 515.8), brows (402, 697) / (560, 697), face oval centred
 """
 import math
 
-from .art_base import H, A, rgb, smooth_closed, smooth_open, poly, paint, line, body, darker, lighter, mix
+from .art_base import band_outline, H, A, rgb, smooth_closed, smooth_open, poly, paint, line, body, darker, lighter, mix
 from .style import ellipse, circle
 
 SKIN = [rgb(164, 112, 84), rgb(250, 226, 214), rgb(232, 190, 160), rgb(255, 218, 196)]
@@ -32,17 +32,7 @@ def F(pts):
 
 def limb(center, half):
     """Outline points of a limb around a centre line with a half width per point (fu)."""
-    left, right = [], []
-    n = len(center)
-    for i, (x, y) in enumerate(center):
-        a = center[max(0, i - 1)]
-        b = center[min(n - 1, i + 1)]
-        dx, dy = b[0] - a[0], b[1] - a[1]
-        d = math.hypot(dx, dy) or 1
-        nx, ny = -dy / d, dx / d
-        left.append((x + nx * half[i], y + ny * half[i]))
-        right.append((x - nx * half[i], y - ny * half[i]))
-    return F(left + right[::-1])
+    return F(band_outline(center, half))
 
 
 ARM_L = [(126, 530), (100, 490), (76, 448), (52, 410), (28, 374)]

@@ -8,7 +8,7 @@ import math
 
 import cairo
 
-from .art_base import Frame, smooth_closed, smooth_open, line, rgb
+from .art_base import band_outline, Frame, smooth_closed, smooth_open, line, rgb
 from .style import ellipse, circle
 
 BACK_TR = (861.1, 1145.5)
@@ -86,17 +86,9 @@ def curtain(x_l, x_r, y_end, wave=0.0, flare=0.0, top=820.0, scallop=0, n_strand
 
 def tube(center, half, shade=0.0, rings=0):
     """A tapered lock, tail or braid along a centre line."""
-    left, right = [], []
+    pts = band_outline(center, half)
     n = len(center)
-    for i, (x, y) in enumerate(center):
-        a = center[max(0, i - 1)]
-        b = center[min(n - 1, i + 1)]
-        dx, dy = b[0] - a[0], b[1] - a[1]
-        d = math.hypot(dx, dy) or 1
-        nx, ny = -dy / d, dx / d
-        left.append((x + nx * half[i], y + ny * half[i]))
-        right.append((x - nx * half[i], y - ny * half[i]))
-    pts = left + right[::-1]
+    left, right = pts[:n], pts[n:][::-1]
     strands = [center]
     if rings:
         # braid: crossing segments along the tube

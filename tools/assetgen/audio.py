@@ -134,11 +134,11 @@ def white(dur, seed, sr=SR_FX):
 
 def pink(dur, seed, sr=SR_FX):
     n = int(round(dur * sr))
-    spec = np.fft.rfft(rng(seed).standard_normal(n))
+    spectrum = np.fft.rfft(rng(seed).standard_normal(n))
     f = np.fft.rfftfreq(n, 1 / sr)
-    spec[1:] /= np.sqrt(f[1:])
-    spec[0] = 0
-    x = np.fft.irfft(spec, n)
+    spectrum[1:] /= np.sqrt(f[1:])
+    spectrum[0] = 0
+    x = np.fft.irfft(spectrum, n)
     return x / (np.max(np.abs(x)) + 1e-12) * 0.5
 
 
@@ -158,9 +158,9 @@ def _response(f, kind, f1, f2=None, order=2):
 def filt(x, kind, f1, f2=None, order=2, sr=SR_FX):
     """Zero-phase filter of the whole signal (circular: fine for loops and padded one-shots)."""
     n = len(x)
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(n, 1 / sr)
-    return np.fft.irfft(spec * _response(f, kind, f1, f2, order), n)
+    return np.fft.irfft(spectrum * _response(f, kind, f1, f2, order), n)
 
 
 def swept(x, kind, f_start, f_end, width=None, sr=SR_FX, block=512):
@@ -268,11 +268,11 @@ def k_weighted(x, sr):
     if n < 16:
         return x
     size = 1 << (n - 1).bit_length()
-    spec = np.fft.rfft(x, size)
+    spectrum = np.fft.rfft(x, size)
     f = np.maximum(np.fft.rfftfreq(size, 1 / sr), 1e-3)
     hp = 1 / np.sqrt(1 + (38.0 / f) ** 4)           # the RLB high-pass
     shelf = 1 + (10 ** (4.0 / 20) - 1) / (1 + (1500.0 / f) ** 2)  # +4 dB above ~1.5 kHz
-    return np.fft.irfft(spec * hp * shelf, size)[:n]
+    return np.fft.irfft(spectrum * hp * shelf, size)[:n]
 
 
 def loudness(x, sr):
