@@ -43,9 +43,9 @@ protected:
     void SetUp() override {
         harness_ = std::make_unique<Harness>(smallFrame());
         ASSERT_TRUE(harness_->ok()) << "no headless GL context";
-        char tmpl[] = "/tmp/render-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = std::string(tmpl) + "/";
+        // The harness's own scratch folder, removed with the harness.
+        folder_ = harness_->writableFolder();
+        ASSERT_FALSE(folder_.empty());
         TextureCache::setRoot(folder_);
         RenderTexture::setWritableFolder(folder_);
     }
@@ -55,7 +55,6 @@ protected:
         harness_.reset();
         TextureCache::setRoot("");
         RenderTexture::setWritableFolder("");
-        if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
     }
 
     // A picture from straight (not premultiplied) colours, premultiplied as on load.

@@ -60,9 +60,9 @@ protected:
         if (!harness_->ok() && harness_->log())
             for (const auto& l : harness_->log()->lines()) std::fprintf(stderr, "harness: %s\n", l.c_str());
         ASSERT_TRUE(harness_->ok()) << "no headless GL context";
-        char tmpl[] = "/tmp/widgets-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = std::string(tmpl) + "/";
+        // The harness's own scratch folder, removed with the harness.
+        folder_ = harness_->writableFolder();
+        ASSERT_FALSE(folder_.empty());
         Files::setAssetRoot(folder_);
         Files::setSearchFolders({});
         TextureCache::setRoot(folder_);
@@ -77,7 +77,6 @@ protected:
         Fonts::reset();
         Files::reset();
         TextureCache::setRoot("");
-        if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
     }
 
     // Draws a node by its local transform into a cleared w × h texture; rows top-down.

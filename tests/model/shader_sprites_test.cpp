@@ -2,6 +2,8 @@
 // streaming light, HSL and grey drawing, checked on pixels.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/ClipSprite.h"
 #include "model/ColorSprite.h"
 #include "model/ColorUtils.h"
@@ -147,9 +149,8 @@ TEST_F(ShaderSprites, CurrentColourSpriteIsUprightAndOutlivesItsCanvas) {
 TEST_F(ShaderSprites, ClipSpriteLoadsOnlyOnANewIndex) {
     Image* a = Image::create(2, 2);
     a->fill({255, 255, 255, 255});
-    char tmpl[] = "/tmp/clip-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    std::string dir = tmpl;
+    std::string dir = h.writableFolder() + "masks";
+    std::filesystem::create_directories(dir);
     ASSERT_TRUE(a->save(dir + "/mask_1.png"));
     ASSERT_TRUE(a->save(dir + "/mask_2.png"));
     ClipSprite* c = ClipSprite::create();
@@ -169,15 +170,12 @@ TEST_F(ShaderSprites, ClipSpriteLoadsOnlyOnANewIndex) {
     EXPECT_EQ(c->texture(), nullptr);
     EXPECT_TRUE(h.log()->contains("no mask picture for index 7"));
     EXPECT_EQ(ClipSprite::fileFor("a%sb%d.png", 3), "a%sb3.png");
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST_F(ShaderSprites, StreamingLightOffsetAdvancesAndWraps) {
     Image* img = Image::create(8, 8);
     img->fill({255, 255, 255, 255});
-    char tmpl[] = "/tmp/stream-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    std::string file = std::string(tmpl) + "/title.png";
+    std::string file = h.writableFolder() + "title.png";
     ASSERT_TRUE(img->save(file));
     Scene* scene = h.showScene();
     StreamSprite* s = StreamSprite::create(file.c_str());
@@ -192,7 +190,6 @@ TEST_F(ShaderSprites, StreamingLightOffsetAdvancesAndWraps) {
     float frozen = s->offset();
     h.step(10);
     EXPECT_FLOAT_EQ(s->offset(), frozen);
-    std::system((std::string("rm -rf '") + tmpl + "'").c_str());
 }
 
 TEST_F(ShaderSprites, HslAndGreyDrawing) {
