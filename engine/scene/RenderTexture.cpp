@@ -9,12 +9,6 @@
 #include "services/Files.h"
 
 namespace eng {
-namespace {
-std::string& writable() {
-    static std::string folder;
-    return folder;
-}
-}  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, DepthStencil depth) {
     auto* rt = new RenderTexture();
@@ -138,18 +132,8 @@ bool RenderTexture::save(const std::string& path, ImageFormat format) {
     return ok;
 }
 
-void RenderTexture::setWritableFolder(const std::string& folder) {
-    std::string f = folder;
-    if (!f.empty() && f.back() != '/') f += '/';
-    writable() = f;
-}
-
-const std::string& RenderTexture::writableFolder() { return writable(); }
-
 std::string RenderTexture::resolveWritablePath(const std::string& path) {
     if (fileio::isAbsolute(path)) return path;
-    if (!writable().empty()) return writable() + path;
-    // The game's writable folder (the host or the harness may have chosen it).
     std::string folder = Files::writableFolder();
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + path;

@@ -51,9 +51,8 @@ public:
     // Atomic; the texture cache forgets the entry of that path.
     bool save(const std::string& path, ImageFormat format = ImageFormat::PNG);
 
-    // Where relative save paths go (ends with "/" once set; empty: working folder).
-    static void setWritableFolder(const std::string& folder);
-    static const std::string& writableFolder();
+    // Where a save path goes: absolute paths as given, relative ones into the
+    // game's writable folder (Files::writableFolder).
     static std::string resolveWritablePath(const std::string& path);
 
     void draw(const Affine& transform) override;

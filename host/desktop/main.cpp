@@ -79,7 +79,6 @@ int main(int argc, char** argv) {
     eng::Files::setGameName("PrincessMakeover");
     if (!opt.dataDir.empty()) eng::Files::setWritableFolder(opt.dataDir);
     std::string writable = eng::Files::writableFolder();
-    eng::RenderTexture::setWritableFolder(writable);
     std::string assets = opt.assetDir.empty() ? std::string(HOST_DEFAULT_ASSETS) : opt.assetDir;
     if (!isFolder(assets))
         eng::log::tagged(eng::log::Level::Warn, "Host",

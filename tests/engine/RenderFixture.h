@@ -1,6 +1,6 @@
 #pragma once
 // Drawing tests: a headless context (through the harness), a scratch folder that
-// is both the asset root and the writable folder, and helpers to build textures
+// is both the asset root and the writable folder (the harness's own), and helpers to build textures
 // from pixel functions and to compare pixels within ±1.
 #include <gtest/gtest.h>
 
@@ -47,14 +47,12 @@ protected:
         folder_ = harness_->writableFolder();
         ASSERT_FALSE(folder_.empty());
         TextureCache::setRoot(folder_);
-        RenderTexture::setWritableFolder(folder_);
     }
 
     void TearDown() override {
         ReleasePool::current().drain();
         harness_.reset();
         TextureCache::setRoot("");
-        RenderTexture::setWritableFolder("");
     }
 
     // A picture from straight (not premultiplied) colours, premultiplied as on load.
