@@ -6,6 +6,7 @@
 #include "core/Object.h"
 #include "core/Random.h"
 #include "core/Scheduler.h"
+#include "platform/GameUtils.h"
 
 namespace {
 const char* const kTickKey = "KVAudio.tick";
@@ -23,16 +24,7 @@ KVAudioControllerT<T>::~KVAudioControllerT() {
 
 template <class T>
 void KVAudioControllerT<T>::split(const std::string& text, const std::string& sep, std::vector<std::string>& out) {
-    if (sep.empty()) {
-        out.push_back(text);
-        return;
-    }
-    size_t start = 0;
-    for (size_t at = text.find(sep); at != std::string::npos; at = text.find(sep, start)) {
-        out.push_back(text.substr(start, at - start));
-        start = at + sep.size();
-    }
-    out.push_back(text.substr(start));
+    strSplit(text, sep, out);  // every piece, empty ones included
 }
 
 template <class T>
