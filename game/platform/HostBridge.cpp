@@ -27,6 +27,7 @@ struct State {
     // Main thread only.
     HostBridge* host = nullptr;
     bridge::Receiver receiver;
+    bool handedOver = false;
 };
 
 State& state() {
@@ -96,8 +97,16 @@ void hostCallback(int tag, const std::string& value, int action) {
         return;
     }
     // Another thread: the value is copied into the task, which owns it until delivery.
-    eng::Scheduler::instance().post([tag, value, action] { deliver(tag, value, action); });
+    eng::Scheduler::instance().post([tag, value, action] {
+        State& s = state();
+        const bool outer = s.handedOver;
+        s.handedOver = true;
+        deliver(tag, value, action);
+        s.handedOver = outer;
+    });
 }
+
+bool deliveringHandedOver() { return state().handedOver; }
 
 std::string hostQuery(int action) {
     Answerer answerer;
@@ -119,6 +128,7 @@ void reset() {
     }
     s.host = nullptr;
     s.receiver = nullptr;
+    s.handedOver = false;
 }
 
 }  // namespace bridge

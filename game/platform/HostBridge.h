@@ -58,6 +58,10 @@ bool onMainThread();
 // thread with no receiver set is logged and dropped.
 void hostCallback(int tag, const std::string& value, int action);
 std::string hostQuery(int action);
+// True while the receiver runs for a callback that came from another thread
+// through the main-thread queue: the host's own call is over by then, so
+// what the receiver would defer until "after the host's call" may run now.
+bool deliveringHandedOver();
 
 // Forgets host, receiver, answerer and main thread (tests).
 void reset();

@@ -172,7 +172,13 @@ void ZKUtils::onHostCallback(int tag, const std::string& value, int action) {
     }
     // Never inside the host's call: each callback is its own queued task that
     // owns its value, so a second one can neither overwrite nor free the first.
+    // One that came from another thread was queued once already and arrives
+    // after the host's call has returned: it is delivered now, not a frame later.
     uint64_t id = reg.id;
+    if (game::bridge::deliveringHandedOver()) {
+        deliverPending(tag, value, id);
+        return;
+    }
     eng::Scheduler::instance().post([tag, value, id] { deliverPending(tag, value, id); });
 }
 

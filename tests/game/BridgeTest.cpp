@@ -312,7 +312,8 @@ TEST_F(BridgeTest, CallbacksFromASecondThreadArriveInOrderOnTheMainThread) {
     ZKUtils::showMessageYesNo("q", 3, &receiver_, &Receiver::onAnswer);
     RecordingHost::callBackFromThread({{5, "first", 3}, {6, "second", 3}});
     EXPECT_TRUE(receiver_.got.empty()) << "never inside the host's call";
-    for (int i = 0; i < 3 && receiver_.got.size() < 2; ++i) harness().step();
+    // Queued once by the bridge and delivered at the very next step.
+    harness().step();
     ASSERT_EQ(receiver_.got.size(), 2u);
     EXPECT_EQ(receiver_.got[0].tag, 5);
     EXPECT_EQ(receiver_.got[0].value, "first");
