@@ -38,7 +38,7 @@ void TimerThreadSender::send(int tag, const std::string& value, int action, doub
 
 size_t TimerThreadSender::pending() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return items_.size();
+    return items_.size() + handingOver_;
 }
 
 void TimerThreadSender::loop() {
@@ -58,9 +58,11 @@ void TimerThreadSender::loop() {
         }
         Item item = *first;
         items_.erase(first);
+        ++handingOver_;
         lock.unlock();
         game::bridge::hostCallback(item.tag, item.value, item.action);
         lock.lock();
+        --handingOver_;
     }
 }
 

@@ -27,7 +27,7 @@ public:
     TimerThreadSender& operator=(const TimerThreadSender&) = delete;
 
     void send(int tag, const std::string& value, int action, double delaySeconds) override;
-    // Callbacks not delivered yet.
+    // Callbacks not handed to the game yet (one being handed over counts).
     size_t pending();
 
 private:
@@ -44,6 +44,7 @@ private:
     std::condition_variable wake_;
     std::vector<Item> items_;
     unsigned long order_ = 0;
+    size_t handingOver_ = 0;  // taken from items_, not yet through hostCallback
     bool stop_ = false;
     std::thread thread_;
 };
