@@ -7,7 +7,7 @@
 #include "core/Log.h"
 #include "core/Value.h"
 #include "platform/HostBridge.h"
-#include "platform/MainMenuDelegate.h"
+#include "panels/MainMenuDelegate.h"
 #include "platform/ZKUtils.h"
 #include "render/TextureCache.h"
 #include "scene/RenderTexture.h"

@@ -8,7 +8,7 @@
 #include "audio/Audio.h"
 #include "core/Director.h"
 #include "core/Value.h"
-#include "platform/MainMenuDelegate.h"
+#include "panels/MainMenuDelegate.h"
 #include "render/Image.h"
 #include "render/TextureCache.h"
 #include "scene/Layer.h"
