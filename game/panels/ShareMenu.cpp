@@ -109,7 +109,10 @@ bool ShareMenu::initWithSharedImage(Sprite* sprite) {
     logo_ = pictureOrEmpty(ConfigLanguageSetting::localizedFileName("sharem_logo_vip.png"));
     const Size logoSize = logo_->contentSize();
     logo_->setScale(1 / f);
-    logo_->setPosition(pictureSize.width - logoSize.width / 2, logoSize.height / 2);
+    // Offsets in the picture's own units, where the mark measures its size / f:
+    // so its edges meet the picture's right and bottom edges and none of it
+    // hangs outside the picture (which would be cut off in the shared copy).
+    logo_->setPosition(pictureSize.width - logoSize.width / (2 * f), logoSize.height / (2 * f));
     sprite->addChild(logo_);
 
     menu_ = Menu::create();

@@ -167,7 +167,9 @@ TEST_F(ShareMenuTest, FramesThePictureAtEveryFrameAndLanguage) {
             EXPECT_EQ(pictureOf(logo), "sharem_logo_vip" + suffix);
             EXPECT_EQ(logo->parent(), picture);
             EXPECT_FLOAT_EQ(logo->scale(), 1 / scale);
-            EXPECT_EQ(logo->position(), Vec2(pw - 100, 35));
+            // Its right and bottom edges meet the picture's: nothing hangs outside.
+            EXPECT_NEAR(logo->position().x, pw - 100 / scale, 0.01);
+            EXPECT_NEAR(logo->position().y, 35 / scale, 0.01);
             EXPECT_NEAR(logo->scale() * picture->scale() * logo->contentSize().width, 200, 0.01);
             EXPECT_NEAR(logo->scale() * picture->scale() * logo->contentSize().height, 70, 0.01);
 
