@@ -41,6 +41,8 @@ protected:
         options.height = height;
         options.language = language;
         options.assetRoot = assetRoot;
+        // The old harness goes first: its teardown resets the process state the new one sets up.
+        harness_.reset();
         harness_ = std::make_unique<eng::Harness>(options);
         EXPECT_TRUE(harness_->ok()) << "no headless GL context";
         if (assetRoot == packDir()) {
@@ -60,6 +62,8 @@ protected:
         options.height = height;
         options.language = language;
         options.assetRoot = packDir();
+        // The old harness goes first: its teardown resets the process state the new one sets up.
+        harness_.reset();
         harness_ = std::make_unique<eng::Harness>(options);
         EXPECT_TRUE(harness_->ok()) << "no headless GL context";
         ZKUtils::installHostReceiver();
