@@ -36,7 +36,7 @@ def limb(center, half):
 
 
 ARM_L = [(126, 530), (100, 490), (76, 448), (52, 410), (28, 374)]
-ARM_R = [(218, 530), (244, 490), (270, 448), (296, 410), (325, 374)]
+ARM_R = [(218, 530), (243, 490), (266, 448), (289, 410), (312, 374)]
 ARM_W = [12, 10, 8.5, 7.5, 6.5]
 LEG_L = [(156, 405), (154, 300), (155, 200), (156, 110), (158, 22)]
 LEG_R = [(188, 405), (190, 300), (189, 200), (188, 110), (186, 22)]
@@ -48,7 +48,11 @@ TORSO = [(161, 578), (160, 550), (140, 542), (122, 534), (118, 522), (128, 505),
 
 
 def hand_path(c, side):
-    cx, cy = (17, 355) if side == 0 else (336, 355)
+    # The right arm and hand mirror the left ones about x = 170, inside the
+    # hand landmark (336, 355): there the hand would reach past
+    # the 340 fu wide body image and be cut off. What the hand holds (wand,
+    # parasol) still sits on the landmark, at the fingertips.
+    cx, cy = (17, 355) if side == 0 else (323, 355)
     hx, hy = H(cx, cy)
     c.save()
     c.translate(hx, hy)

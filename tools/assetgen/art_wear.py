@@ -529,7 +529,7 @@ def _glove(fr, n):
                 paint(ctx, lambda c, x=x, y=y: sparkle(c, *H(x + r.uniform(-4, 4), y), 3.5 * A), (1, 1, 1))
                 paint(ctx, lambda c, x=x, y=y: circle(c, *H(x, y), 1.5 * A), rgb(160, 200, 255))
         if n == 12:
-            hx, hy = H(17, 355) if side == 0 else H(336, 355)
+            hx, hy = H(17, 355) if side == 0 else H(323, 355)
             paint(ctx, lambda c: ellipse(c, hx, hy + 6, 8 * A, 6 * A), FG.SKIN[1] + (0.0,))
         # cuff
         line(ctx, lambda c, pts=pts: smooth_open(c, [pts[0], pts[-1]]), darker(col or rgb(200, 150, 220), 0.2), fr.px(2.5))
@@ -594,7 +594,8 @@ def draw_diamond(fr, n, part="main"):
         line(ctx, lambda c: (c.move_to(hx, hy - 60), c.line_to(hx, hy + 220)), rgb(200, 160, 120), fr.px(4))
         body(ctx, lambda c: smooth_closed(c, [(hx - 150, hy + 150), (hx - 80, hy + 240), (hx, hy + 265), (hx + 80, hy + 240), (hx + 150, hy + 150)], 0.4),
              rgb(255, 190, 215), fr.px(2))
-        for i in range(7):
+        # Six scallops along the canopy's rim, from its left tip to its right tip.
+        for i in range(6):
             x = hx - 150 + i * 50
             line(ctx, lambda c, x=x: c.arc(x + 25, hy + 150, 25, math.pi, 2 * math.pi), (1, 1, 1), fr.px(4))
         line(ctx, lambda c: c.arc(hx, hy - 60, 18, math.pi, 2 * math.pi), rgb(200, 160, 120), fr.px(4))
