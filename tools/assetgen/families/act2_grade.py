@@ -195,8 +195,10 @@ def draw_card():
         tiny_icon(cv, kind, x, r - 40)
     # the light band for the captions and the two rose pills behind the numbers
     fill(ctx, lambda c: rrect(c, 92, H - 86 - 26, CARD_W - 184, 52, 26), rgb(255, 236, 244))
+    # Pills fit a five-digit number and leave room for the caption to their left
+    # (a caption centred 89 to the left may reach 40 from its centre).
     for x in (231, 511):
-        A.outline_fill(cv, lambda c, x=x: rrect(c, x - 65, H - 87 - 20, 130, 40, 20), rgb(225, 110, 150), ow=2)
+        A.outline_fill(cv, lambda c, x=x: rrect(c, x - 44, H - 87 - 20, 88, 40, 20), rgb(225, 110, 150), ow=2)
     return cv
 
 
@@ -234,7 +236,7 @@ def draw_title(k, cn=False):
 
 def draw_caption(words):
     cv = Canvas(100, 40)
-    style.text(cv, words, 50, 20, 28, fill_=rgb(200, 70, 120), outlines=[(5, P["white"])], max_w=96, max_h=34)
+    style.text(cv, words, 50, 20, 28, fill_=rgb(200, 70, 120), outlines=[(5, P["white"])], max_w=80, max_h=34)
     return cv
 
 
