@@ -13,11 +13,13 @@
 // The save argument of the change operations is true when the player made the
 // change: it is then handed to the data centre and, for dressed layers,
 // announced with the change effect. It is false while a look is restored.
+#include <functional>
 #include <string>
 
 #include "core/Retained.h"
 #include "core/Types.h"
 #include "core/Value.h"
+#include "model/ColorSprite.h"
 #include "model/ModelChangePoint.h"
 #include "scene/Sprite.h"
 
@@ -134,6 +136,139 @@ public:
     eng::RenderTexture* getHairBackOutput() const { return hairBackOutput_; }
     eng::RenderTexture* getHairFrontOutput() const { return hairFrontOutput_; }
 
+    // The hair canvas both parts take their colour from: restored from the
+    // saved hair colour (or her default colour), then both parts are built with
+    // the saved styles. displayOnly lets the canvas go after the first picture.
+    void initHair(bool displayOnly);
+    // Writes the hair canvas to "hairBrush%d.png" and records the name.
+    void hairBrushSave();
+    // Plain tinted hair for a contest rival: line art over a tinted clip, no canvas.
+    void createRandomHair(eng::Color3B colour, int back, int front);
+    eng::RenderTexture* getHairCanvas() const { return hairCanvas_.get(); }
+    // On the half model the model itself; on the full model a new body sprite
+    // of the half model placed where a half model would stand (no parent), to
+    // map half-model screen positions onto the full model. Null when its
+    // picture cannot be loaded.
+    eng::Sprite* getHalfModel();
+
+    // --- painted makeup ----------------------------------------------------------------
+    // Every makeup layer has a ready-made picture (a plain sprite) and a painted
+    // layer: a canvas (off-screen paint), a clip mask (the layer's shape) and an
+    // output render texture (the canvas cut to the mask) at the layer's z-order.
+    enum class MakeupLayer { Lip, EyeBrow, Rouge, Pic, EyeShadow, EyeLash };
+    static constexpr int kMakeupLayerCount = 6;
+
+    // Restore from the saved look. displayOnly builds the output once and lets
+    // canvas and mask go; fresh (lips, eyebrows) ignores the saved look.
+    void initLip(bool displayOnly, bool fresh);
+    void initEyeBrow(bool displayOnly, bool fresh);
+    void initRouge(bool displayOnly);
+    void initPic(bool displayOnly);
+    void initEyeShadow(bool displayOnly);
+    void initEyeLash(bool displayOnly);
+    // Build the painted layer from a canvas file of the writable folder (null:
+    // the default canvas). keep retains canvas and mask for painting.
+    void initLipRenderRef(bool keep, const char* file);
+    void initRougeRenderRef(bool keep, const char* file);
+    void initEyeBrowRenderRef(int shape, bool keep, const char* file);
+    void initPicRenderRef(int shape, bool keep, const char* file);
+    void initEyeShadowRenderRef(int shape, bool keep, const char* file);
+    void initEyeLashRenderRef(int shape, bool keep, const char* file);
+    // Redraw the output from the canvas through the mask (of the given shape).
+    void visitLip();
+    void visitRouge();
+    void visitEyeBrow(int shape);
+    void visitPic(int shape);
+    void visitEyeShadow(int shape);
+    void visitEyeLash(int shape);
+    // Ready-made pictures: index 0 or less removes the picture and shows the paint.
+    void changeLip(int index, bool save);
+    void changeEyeBrow(int index, bool save);
+    void changeRouge(int index, bool save);
+    void changePic(int index, bool save);
+    void changeEyeShadow(int index, bool save);
+    void changeEyeLash(int index, bool save);
+    // Ready-made picture or paint; shape -1 keeps the current shape.
+    void switchLipVisible(bool showReadyMade, bool save);
+    void switchRougeVisible(bool showReadyMade, bool save);
+    void switchEyeBrowVisible(bool showReadyMade, int shape, bool save);
+    void switchPicVisible(bool showReadyMade, int shape, bool save);
+    void switchEyeShadowVisible(bool showReadyMade, int shape, bool save);
+    void switchEyeLashVisible(bool showReadyMade, int shape, bool save);
+    // Write the canvas to the writable folder ("lipBrush%d.png" ...) and record its name.
+    void lipBrushSave();
+    void eyeBrowBrushSave();
+    void rougeBrushSave();
+    void picBrushSave();
+    void eyeShadowBrushSave();
+    void eyeLashBrushSave();
+    eng::Color3B getLipDefaultColor() const;
+    eng::Color3B getEyeBrowDefaultColor() const;
+
+    int getMakeupIdx(MakeupLayer layer) const { return paint_[int(layer)].index; }
+    int getMakeupShape(MakeupLayer layer) const { return paint_[int(layer)].shape; }
+    eng::Sprite* getMakeupReadyMade(MakeupLayer layer) const { return paint_[int(layer)].readyMade; }
+    eng::RenderTexture* getMakeupOutput(MakeupLayer layer) const { return paint_[int(layer)].output; }
+    eng::Sprite* getMakeupMask(MakeupLayer layer) const { return paint_[int(layer)].mask.get(); }
+    eng::RenderTexture* getMakeupCanvas(MakeupLayer layer) const { return paint_[int(layer)].canvas.get(); }
+    eng::Sprite* getLipTop() const { return lipTop_; }
+    // The canvas file name of a layer for this princess ("lipBrush1.png" ...).
+    std::string canvasFileName(MakeupLayer layer) const;
+
+    // --- brush strokes (shared by the painting models) -----------------------------------
+    // What a pen paints and how; the painting models pick one with setPen.
+    enum class PenTarget { Makeup, Hair };
+    struct PenStyle {
+        int type;  // the pen type paintEnd answers
+        const char* body;
+        eng::Vec2 anchor;
+        const char* tip;     // a ColorSprite showing the pen colour, or null
+        int tipZ;
+        const char* nozzle;  // a particle system marking the nozzle (spray), or null
+        float rotation;      // degrees, clockwise
+        const char* brush;
+        float brushScale;
+        PenTarget target;
+        MakeupLayer layer;         // for PenTarget::Makeup
+        bool eraseWithBaseColour;  // the eraser paints the layer's base colour back
+        const char* eraseSound;    // played per eraser stroke, or null (the model plays its own)
+        const char* effectSound;   // played with every brush effect, or null
+        bool effect;               // the sparkle follows the brush
+    };
+    // The pens of the makeup activity (1 rouge, 2 eye shadow, 3 eyelashes,
+    // 4 eyebrows, 5 face painting, 6 lips) and of the hairdo (1 brush, 2 spray);
+    // null for another number.
+    static const PenStyle* makeupPenStyle(int penType);
+    static const PenStyle* hairPenStyle(int penType);
+    // Chooses the pen (null: none); shape is the shape index strokes of a
+    // shaped makeup layer re-composite with. False (logged) when its brush
+    // picture cannot be loaded: no pen is chosen then.
+    bool setPen(const PenStyle* style, bool eraser, eng::Color3B colour, int shape = 0);
+    // The three phases of a stroke, touch locations in world coordinates.
+    void paintStart(eng::Node* parent, int z, eng::Vec2 touch);
+    void painting(eng::Vec2 previous, eng::Vec2 current);
+    // Saves the painted makeup canvas; the pen type when something was painted, else 0.
+    int paintEnd(eng::Vec2 previous, eng::Vec2 current);
+    void removePaintPen();
+    // The sparkle that follows the brush (point and spread in the model's node space).
+    void createBrushEffect(eng::Vec2 point, eng::Vec2 spread);
+    // Stamps `brush` along p1 -> p2 (world coordinates) into `canvas`, whose
+    // lower-left corner lies at `rect`'s origin: one stamp per quarter brush
+    // width. Nothing when the segment is 1 unit long or shorter or neither end
+    // lies in `rect`. Answers the number of stamps; beforeStamp runs before each.
+    static int stampStroke(eng::RenderTexture* canvas, const eng::Rect& rect, eng::Sprite* brush, eng::Vec2 p1,
+                           eng::Vec2 p2, const std::function<void()>& beforeStamp = nullptr);
+
+    const PenStyle* getPenStyle() const { return pen_; }
+    bool isPenEraser() const { return penEraser_; }
+    bool isPainted() const { return painted_; }
+    eng::Sprite* getPaintPen() const { return penBody_; }
+    eng::Sprite* getPaintPenTip() const { return penTip_; }
+    ColorSprite* getBrushSprite() const { return brush_.get(); }
+    eng::Node* getBrushEffect() const { return brushEffect_; }
+    // Where the next stamp of the pen lands (world coordinates).
+    eng::Vec2 brushPoint() const;
+
     // --- head wear (stickers on the hair) ----------------------------------------------
     // position eng::kNoPosition picks a random point on the crown. Null when the
     // sticker's picture cannot be loaded.
@@ -211,6 +346,42 @@ protected:
     eng::Retained<eng::Sprite> hairFrontClip_;
     eng::Retained<eng::RenderTexture> hairCanvas_;
 
+    // Painted makeup, one entry per MakeupLayer: the ready-made index and
+    // sprite, the current shape, the output (a child of the body) and the mask
+    // and canvas, retained while the layer can be painted.
+    struct PaintedLayer {
+        int index = -1;
+        int shape = 0;
+        eng::Sprite* readyMade = nullptr;
+        eng::RenderTexture* output = nullptr;
+        eng::Retained<eng::Sprite> mask;
+        eng::Retained<eng::RenderTexture> canvas;
+    };
+    PaintedLayer paint_[kMakeupLayerCount];
+    eng::Sprite* lipTop_ = nullptr;
+    // The tinted clips of a rival's hair.
+    eng::Sprite* randomHairBackTint_ = nullptr;
+    eng::Sprite* randomHairFrontTint_ = nullptr;
+
+    // Pen state: the pen chosen, its colour and shape, the pen on screen (body
+    // and colour tip, or the spray's nozzle), the brush stamped along strokes
+    // and the sparkle that follows it.
+    const PenStyle* pen_ = nullptr;
+    bool penEraser_ = false;
+    eng::Color3B penColour_;
+    int penShape_ = 0;
+    eng::Sprite* penBody_ = nullptr;
+    eng::Sprite* penTip_ = nullptr;
+    eng::Node* penNozzle_ = nullptr;
+    eng::Retained<eng::Sprite> penBodyKeep_;
+    eng::Retained<ColorSprite> brush_;
+    eng::Node* brushEffect_ = nullptr;
+    bool painted_ = false;
+    // Runs before every stamp of a stroke (the spray's multicolour sequence).
+    virtual void onBrushStamp(ColorSprite* brush) { (void)brush; }
+    // One stroke of the current pen from p1 to p2 (world coordinates).
+    void brushStroke(eng::Vec2 p1, eng::Vec2 p2);
+
     eng::Retained<eng::Array> headWears_;
     eng::Sprite* headWearTip_ = nullptr;
     eng::Retained<eng::RenderTexture> hitTexture_;
@@ -225,4 +396,26 @@ private:
     void changePart(const HairPart& part, int style);
     void initHairPartRender(const HairPart& part, int style, bool displayOnly);
     void visitHairPart(const HairPart& part);
+
+    struct LayerRow;
+    static const LayerRow& layerRow(MakeupLayer layer);
+    PaintedLayer& layerOf(MakeupLayer layer) { return paint_[int(layer)]; }
+    eng::Color3B baseColour(MakeupLayer layer, bool* opaque) const;
+    void buildLayer(MakeupLayer layer, int shape, bool keep, const char* file);
+    void buildLayerWith(MakeupLayer layer, int shape, bool keep, eng::Sprite* picture);
+    void redrawLayer(MakeupLayer layer, int shape);
+    void changeLayer(MakeupLayer layer, int index, bool save);
+    void switchLayer(MakeupLayer layer, bool showReadyMade, int shape, bool save);
+    void saveLayerCanvas(MakeupLayer layer);
+    void restoreLayer(MakeupLayer layer, bool displayOnly, bool fresh);
+    // A canvas file of the writable folder as a sprite; null (logged) when the
+    // saved name is not a plain file name or the file is missing or damaged.
+    static eng::Sprite* loadCanvasPicture(const char* what, const std::string& name);
+    // The saved canvas file name under a point, or "" (logged when damaged).
+    static std::string savedFile(ModelChangePoint point, const char* what);
+    eng::Rect strokeRect() const;
+    eng::RenderTexture* penCanvas() const;
+    void redrawAfterStroke();
+    bool saveCanvasFile(eng::RenderTexture* canvas, const std::string& name, ModelChangePoint point,
+                        const char* what);
 };
