@@ -13,7 +13,7 @@
 #include "core/Value.h"
 #include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
-#include "progression/HubPlaceholder.h"
+#include "progression/StartLayer.h"
 #include "render/TextureCache.h"
 #include "scene/Armature.h"
 #include "scene/Emitter.h"
@@ -197,7 +197,7 @@ void Entrance::gotoGame(Armature* armature) {
     }
     DataCenterHander::setEnterModelIdx(n);
     // Constructed only: the loading layer initialises it behind the curtain.
-    HubPlaceholder* hub = new HubPlaceholder(-1);
+    StartLayer* hub = new StartLayer(-1);
     if (!loading->setCurrentAndNextLayer(this, hub, true)) {
         log::tagged(log::Level::Warn, kTag, "a screen change is already running; choice ignored");
         return;

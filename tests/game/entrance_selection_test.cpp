@@ -1,13 +1,13 @@
 // Princess selection: layout, the pixel-exact pick, the two-tap rule with the
-// name plate, the record in the data centre, the curtain to the placeholder
-// room, drags, and the leaving flag.
+// name plate, the record in the data centre, the curtain to the princess's
+// hub, drags, and the leaving flag.
 #include "home_fixture.h"
 
 #include <cmath>
 
 #include "app/LoadingLayer.h"
 #include "progression/Entrance.h"
-#include "progression/HubPlaceholder.h"
+#include "progression/StartLayer.h"
 #include "render/Image.h"
 #include "scene/Armature.h"
 #include "scene/Emitter.h"
@@ -28,6 +28,7 @@ class EntranceTest : public home_test::ScreenTest {
 protected:
     Entrance* showEntrance(int w = 768, int hgt = 1152, Language language = Language::English) {
         open(w, hgt, language);
+        StartLayer::resetProcessState();
         Scene* scene = Scene::create();
         Entrance* e = Entrance::create();
         if (!e) return nullptr;
@@ -240,7 +241,7 @@ TEST_F(EntranceTest, FirstTapShowsThePlateSecondTapEnters) {
         auto* loading = h().find<LoadingLayer>();
         ASSERT_NE(loading, nullptr);
         EXPECT_TRUE(loading->showsBanner());
-        auto* next = dynamic_cast<HubPlaceholder*>(loading->nextLayer());
+        auto* next = dynamic_cast<StartLayer*>(loading->nextLayer());
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->miniGameIdx(), -1);
         EXPECT_TRUE(entrance_->isLeaving());
@@ -251,11 +252,11 @@ TEST_F(EntranceTest, FirstTapShowsThePlateSecondTapEnters) {
         h().advanceSeconds(2.0);
         EXPECT_EQ(h().find<Entrance>(), nullptr);
         EXPECT_EQ(h().find<LoadingLayer>(), nullptr);
-        auto* room = h().find<HubPlaceholder>();
-        ASSERT_NE(room, nullptr);
-        EXPECT_EQ(room->princessIndex(), i);
-        ASSERT_NE(room->indexLabel(), nullptr);
-        EXPECT_EQ(room->indexLabel()->string(), "Princess " + std::to_string(i));
+        auto* hub = h().find<StartLayer>();
+        ASSERT_NE(hub, nullptr);
+        ASSERT_NE(hub->heartPanel(), nullptr);
+        EXPECT_NE(h().findByTexture("comm_infos_head" + std::to_string(i) + ".png", hub->heartPanel()), nullptr)
+            << "the hub shows the chosen princess's portrait";
         EXPECT_EQ(ArmatureLibrary::registrations("rukou" + std::to_string(i) + ".ExportJson"), 0)
             << "the selection's armature files are released with it";
         harness_.reset();

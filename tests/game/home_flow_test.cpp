@@ -1,8 +1,9 @@
-// The route a player takes from launch to a chosen princess, in English and
-// Chinese: the logo screen with its notice, the white fade to the home screen,
-// play, the curtain that swallows every touch, selection, the name plate, the
-// record in the data centre and the placeholder room. And the way out: Back on
-// the home screen asks the host, whose answer ends the game.
+// The route a player takes from launch to a chosen princess and on, in English
+// and Chinese: the logo screen with its notice, the white fade to the home
+// screen, play, the curtain that swallows every touch, selection, the name
+// plate, the record in the data centre, the princess's hub, an activity opened
+// from it and the corner menu's home button back to the hub. And the way out:
+// Back on the home screen asks the host, whose answer ends the game.
 #include "home_fixture.h"
 
 #include "app/GameApplication.h"
@@ -10,7 +11,11 @@
 #include "app/LoadingLayer.h"
 #include "app/LogoScene.h"
 #include "progression/Entrance.h"
-#include "progression/HubPlaceholder.h"
+#include "activities/ActivityPlaceholder.h"
+#include "panels/MainMenu.h"
+#include "progression/MiniGameNode.h"
+#include "progression/StartLayer.h"
+#include "scene/Sprite.h"
 #include "scene/Armature.h"
 #include "scene/TextLabel.h"
 
@@ -22,12 +27,13 @@ class HomeFlowTest : public home_test::ScreenTest,
                      public testing::WithParamInterface<Language> {
 protected:
     void launch() {
+        StartLayer::resetProcessState();
         openForLaunch(768, 1152, GetParam());
         ASSERT_TRUE(h().launch(std::make_unique<GameApplication>()));
     }
 };
 
-TEST_P(HomeFlowTest, LaunchToAChosenPrincess) {
+TEST_P(HomeFlowTest, LaunchToAChosenPrincessHerHubAnActivityAndBack) {
     launch();
     ASSERT_NE(h().find<LogoScene>(), nullptr);
     EXPECT_NE(h().findFirst([](Node* n) {
@@ -82,11 +88,58 @@ TEST_P(HomeFlowTest, LaunchToAChosenPrincess) {
     h().step(2);
     EXPECT_EQ(DataCenterHander::getEnterModelIdx(), 2);
     h().advanceSeconds(2.0);
-    auto* room = h().find<HubPlaceholder>();
-    ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->princessIndex(), 2);
-    ASSERT_NE(room->indexLabel(), nullptr);
-    EXPECT_NE(room->indexLabel()->string().find('2'), std::string::npos);
+    auto* hub = h().find<StartLayer>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->miniGameIdx(), -1);
+    EXPECT_NE(h().findByTexture("comm_infos_head2.png", hub->heartPanel()), nullptr) << "her portrait";
+    EXPECT_TRUE(StartLayer::isRememberedPositionUnset());
+    // Built behind the curtain 0.45 s ago: the opening pan from the left bound is under way.
+    EXPECT_GT(hub->room()->x(), hub->leftBound());
+    EXPECT_LT(hub->room()->x(), hub->restPosition().x);
+    EXPECT_FALSE(hub->isTouchActive()) << "no touches during the pan";
+
+    // The pan ends 3 s after the hub was built; then the room takes touches.
+    h().advanceSeconds(2.6);
+    EXPECT_EQ(hub->room()->position(), hub->restPosition());
+    EXPECT_TRUE(hub->isTouchActive());
+
+    // The makeup entry is on screen at rest: a tap on it opens the activity.
+    MiniGameNode* makeup = hub->entry(3);
+    ASSERT_NE(makeup, nullptr);
+    const Vec2 onEntry = worldOf(makeup);
+    ASSERT_GT(onEntry.x, 0);
+    ASSERT_LT(onEntry.x, 768);
+    h().tap(onEntry);
+    h().step(2);
+    ASSERT_NE(h().find<LoadingLayer>(), nullptr);
+    EXPECT_EQ(StartLayer::rememberedRoomPosition(), hub->restPosition());
+    h().advanceSeconds(2.0);
+    EXPECT_EQ(h().find<StartLayer>(), nullptr);
+    auto* activity = h().find<ActivityPlaceholder>();
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(activity->getMiniGameIdx(), 3);
+    ASSERT_NE(activity->nameLabel(), nullptr);
+    EXPECT_EQ(activity->nameLabel()->string(), GetParam() == Language::Chinese ? "化妆" : "Makeup");
+
+    // The corner menu's home button, once the menu is open, leads back to the hub.
+    MainMenu* menu = activity->mainMenu();
+    ASSERT_NE(menu, nullptr);
+    h().tap(worldOf(menu->openButton()));
+    h().advanceSeconds(0.5);
+    ASSERT_TRUE(menu->isOpen());
+    h().tap(worldOf(menu->homeButton()));
+    h().step(2);
+    auto* curtain = h().find<LoadingLayer>();
+    ASSERT_NE(curtain, nullptr);
+    auto* next = dynamic_cast<StartLayer*>(curtain->nextLayer());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->miniGameIdx(), -1) << "nothing completed: no heart to add";
+    h().advanceSeconds(2.0);
+    hub = h().find<StartLayer>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(h().find<ActivityPlaceholder>(), nullptr);
+    EXPECT_EQ(hub->room()->position(), hub->restPosition()) << "back where the room was left, no pan";
+    EXPECT_TRUE(hub->isTouchActive());
 }
 
 TEST_P(HomeFlowTest, BackOnTheHomeScreenEndsTheGameOnceTheHostConfirms) {

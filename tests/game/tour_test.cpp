@@ -1,6 +1,7 @@
 // The screenshot tour: the game launched as the host launches it and driven
-// through every screen state from the logo to the placeholder room, at the
-// three frames of the host and in both languages. One PNG per state under
+// through every screen state from the logo to the princess's hub and an
+// activity with its share menu, at the three frames of the host and in both
+// languages. One PNG per state under
 // <build>/tour/<lang>-<frame>/NN-name.png, for looking at; the test checks that
 // every picture was written and is not blank.
 #include "home_fixture.h"
@@ -13,7 +14,13 @@
 #include "app/InfoDialog.h"
 #include "app/LoadingLayer.h"
 #include "progression/Entrance.h"
-#include "progression/HubPlaceholder.h"
+#include "activities/ActivityPlaceholder.h"
+#include "panels/MainMenu.h"
+#include "panels/ShareMenu.h"
+#include "progression/DanceAlert.h"
+#include "progression/MiniGameNode.h"
+#include "progression/StartLayer.h"
+#include "scene/Sprite.h"
 #include "render/Image.h"
 #include "scene/Armature.h"
 
@@ -48,6 +55,7 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
                                        (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
             SCOPED_TRACE(folder);
             std::filesystem::create_directories(folder);
+            StartLayer::resetProcessState();
             openForLaunch(f.width, f.height, language);
             ASSERT_TRUE(h().launch(std::make_unique<GameApplication>()));
             h().advanceSeconds(1.0);
@@ -90,12 +98,43 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
             h().advanceSeconds(0.5);
             h().tap(p);
             h().advanceSeconds(2.5);
-            ASSERT_NE(h().find<HubPlaceholder>(), nullptr);
-            shoot(folder, "10-placeholder");
+            // The curtain has gone up; the opening pan ends 3 s after the hub was built.
+            h().advanceSeconds(3.0);
+            auto* hub = h().find<StartLayer>();
+            ASSERT_NE(hub, nullptr);
+            ASSERT_TRUE(hub->isTouchActive());
+            shoot(folder, "10-hub");
+
+            h().tap(worldOf(hub->heartPanel()));
+            h().advanceSeconds(0.3);
+            auto* alert = h().find<DanceAlert>();
+            ASSERT_NE(alert, nullptr);
+            shoot(folder, "11-hub-dance-alert");
+            h().pressBack();
+            h().advanceSeconds(0.3);
+            ASSERT_EQ(h().find<DanceAlert>(), nullptr);
+
+            MiniGameNode* entry = hub->entry(3);
+            ASSERT_NE(entry, nullptr);
+            h().tap(worldOf(entry));
+            h().advanceSeconds(2.5);
+            auto* activity = h().find<ActivityPlaceholder>();
+            ASSERT_NE(activity, nullptr);
+            shoot(folder, "12-activity-frame");
+
+            MainMenu* menu = activity->mainMenu();
+            ASSERT_NE(menu, nullptr);
+            h().tap(worldOf(menu->openButton()));
+            h().advanceSeconds(0.5);
+            h().tap(worldOf(menu->cameraButton()));
+            h().advanceSeconds(0.5 + 0.4);  // the flash, then the share menu settles
+            ASSERT_NE(h().find<ShareMenu>(), nullptr);
+            shoot(folder, "13-activity-share");
 
             harness_.reset();
             KVAudio::sound.reset();
             DataCenterHander::resetProcessState();
+            StartLayer::resetProcessState();
         }
     }
 }

@@ -1,0 +1,29 @@
+#include "activities/MiniGameController.h"
+
+#include "activities/ActivityPlaceholder.h"
+#include "activities/MiniGameBase.h"
+#include "core/Log.h"
+
+MiniGameBase* MiniGameController::miniGameLayer(MiniGameIdxType idx) {
+    MiniGameBase* layer = nullptr;
+    // One line per activity; an activity that is not built yet shows its placeholder.
+    switch (idx) {
+        case 0: layer = new ActivityPlaceholder(); break;  // spa
+        case 1: layer = new ActivityPlaceholder(); break;  // face care
+        case 2: layer = new ActivityPlaceholder(); break;  // hairdo
+        case 3: layer = new ActivityPlaceholder(); break;  // makeup
+        case 4: layer = new ActivityPlaceholder(); break;  // dress-up
+        case 5: layer = new ActivityPlaceholder(); break;  // nails
+        case 6: layer = new ActivityPlaceholder(); break;  // wing design
+        default:
+            eng::log::tagged(eng::log::Level::Warn, "MiniGameController", "no activity with index %d", idx);
+            return nullptr;
+    }
+    layer->setMiniGameIdx(idx);
+    return layer;
+}
+
+MiniGameIdxType MiniGameController::getNextMiniGameIdx(MiniGameIdxType idx) {
+    const int n = DataCenterHander::kMiniGameCount;
+    return ((idx + 1) % n + n) % n;
+}
