@@ -28,6 +28,7 @@
 #include "services/Notifications.h"
 #include "services/Prefs.h"
 #include "state/ConfigLanguageSetting.h"
+#include "progression/StartLayer.h"
 #include "state/DataCenterHander.h"
 #include "testing/Harness.h"
 
@@ -75,6 +76,7 @@ inline void resetGameProcess() {
     KVAudio::sound.reset();
     ZKUtils::resetState();
     JNICommon::resetState();
+    StartLayer::resetProcessState();
 }
 
 // Base fixture: fresh folders, process state and a recording host. Tests that
