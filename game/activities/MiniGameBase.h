@@ -17,6 +17,7 @@
 #include "core/Types.h"
 #include "panels/MainMenuDelegate.h"
 #include "panels/ShareMenuDelegate.h"
+#include "panels/ToolSprite.h"
 #include "scene/Layer.h"
 #include "state/DataCenterHander.h"
 
@@ -29,9 +30,6 @@ class Sprite;
 }  // namespace eng
 
 class MainMenu;
-
-// Lock flag of a tool or variant: 0 free, 3 priced in gold and not yet bought.
-typedef int ToolLockedFlag;
 
 class MiniGameBase : public eng::Layer, public ShareMenuDelegate, public MainMenuDelegate {
 public:
@@ -52,7 +50,7 @@ public:
     static constexpr float kGaugeCentreX = 80;
     static constexpr float kGaugeCentreY = 126;
     // Lock flag of a gold tool not yet bought.
-    static constexpr ToolLockedFlag kGoldLocked = 3;
+    static constexpr ToolLockedFlag kGoldLocked = ToolLockedFlag_Gold;
 
     MiniGameBase();
     ~MiniGameBase() override;
