@@ -228,7 +228,7 @@ def dialog(text, cn, empty):
     size = 34 if cn else 30
     y0 = 150 - (len(lines) - 1) * 21
     for i, t in enumerate(lines):
-        S.text(cv, t, 352, y0 + i * 42, size, fill_=P["plum"], max_w=300, max_h=40)
+        S.text(cv, t, 348, y0 + i * 42, size, fill_=P["plum"], max_w=276, max_h=40)
     return cv
 
 
