@@ -2,13 +2,14 @@
 
 #include "activities/ActivityPlaceholder.h"
 #include "activities/MiniGameBase.h"
+#include "activities/SpaLayer.h"
 #include "core/Log.h"
 
 MiniGameBase* MiniGameController::miniGameLayer(MiniGameIdxType idx) {
     MiniGameBase* layer = nullptr;
     // One line per activity; an activity that is not built yet shows its placeholder.
     switch (idx) {
-        case 0: layer = new ActivityPlaceholder(); break;  // spa
+        case 0: layer = new SpaLayer(); break;  // spa
         case 1: layer = new ActivityPlaceholder(); break;  // face care
         case 2: layer = new ActivityPlaceholder(); break;  // hairdo
         case 3: layer = new ActivityPlaceholder(); break;  // makeup
