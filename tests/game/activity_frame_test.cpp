@@ -80,7 +80,13 @@ protected:
         h().step();
         return layer;
     }
-    MiniGameBase* stageActivity(MiniGameIdxType idx) { return stage(MiniGameController::miniGameLayer(idx)); }
+    // The frame on its own: a placeholder activity with the given index, made as
+    // the factory makes activities (constructed, index stored, not initialised).
+    MiniGameBase* stageActivity(MiniGameIdxType idx) {
+        MiniGameBase* layer = new ActivityPlaceholder();
+        layer->setMiniGameIdx(idx);
+        return stage(layer);
+    }
     MiniGameBase* stageThreeSteps(MiniGameIdxType idx = 0) {
         auto* layer = new ThreeStepActivity();
         layer->setMiniGameIdx(idx);
@@ -117,7 +123,6 @@ TEST_F(ActivityFrameTest, FactoryMakesEveryIndexConstructedOnlyAndNothingElse) {
         SCOPED_TRACE(i);
         MiniGameBase* layer = MiniGameController::miniGameLayer(i);
         ASSERT_NE(layer, nullptr);
-        EXPECT_NE(dynamic_cast<ActivityPlaceholder*>(layer), nullptr);
         EXPECT_EQ(layer->getMiniGameIdx(), i);
         EXPECT_EQ(layer->childCount(), 0u) << "not initialised by the factory";
         EXPECT_EQ(layer->refCount(), 1) << "the construction's reference, not autoreleased";
@@ -136,7 +141,7 @@ TEST_F(ActivityFrameTest, PlaceholderShowsTheFrameAtEveryFrameAndLanguage) {
         for (const home_test::Frame& f : home_test::kFrames) {
             SCOPED_TRACE(std::string(f.name) + (language == Language::Chinese ? " Chinese" : " English"));
             open(f.width, f.height, language);
-            auto* layer = dynamic_cast<ActivityPlaceholder*>(stage(MiniGameController::miniGameLayer(5)));
+            auto* layer = dynamic_cast<ActivityPlaceholder*>(stageActivity(5));
             ASSERT_NE(layer, nullptr);
             Director& d = Director::instance();
             const Vec2 origin = d.visibleOrigin();
@@ -375,7 +380,7 @@ TEST_F(ActivityFrameTest, GoingHomeTakesTheHeldHeartToTheHub) {
             << "a second press starts no second change";
         h().advanceSeconds(2.0);
         EXPECT_NE(h().find<StartLayer>(), nullptr);
-        EXPECT_EQ(h().find<ActivityPlaceholder>(), nullptr);
+        EXPECT_EQ(h().find<MiniGameBase>(), nullptr);
         harness_.reset();
         DataCenterHander::resetProcessState();
     }
@@ -402,7 +407,7 @@ TEST_F(ActivityFrameTest, TheNextButtonLeadsToTheNextActivity) {
         EXPECT_EQ(host_->count(31) - adverts, 1u);
         EXPECT_NE(effectIdOf("Common:button02"), click) << "the button's click";
         h().advanceSeconds(2.0);
-        auto* shown = h().find<ActivityPlaceholder>();
+        auto* shown = h().find<MiniGameBase>();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->getMiniGameIdx(), (from + 1) % 7);
         harness_.reset();

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "activities/ActivityPlaceholder.h"
 #include "activities/MiniGameBase.h"
 #include "app/HomeScene.h"
 #include "app/LoadingLayer.h"
@@ -371,7 +370,7 @@ TEST_F(HubTest, ATapOpensTheEntryUnderItUnlessOneMoveWasADrag) {
                 if (dynamic_cast<Emitter*>(n) && n->zOrder() == 6666 && n->position() == spa->position()) burst = true;
             EXPECT_TRUE(burst);
             h().advanceSeconds(2.0);
-            auto* shown = h().find<ActivityPlaceholder>();
+            auto* shown = h().find<MiniGameBase>();
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->getMiniGameIdx(), 0);
         } else {

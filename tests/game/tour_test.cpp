@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <set>
 
+#include "activities/MiniGameBase.h"
 #include "app/GameApplication.h"
 #include "app/HomeScene.h"
 #include "app/InfoDialog.h"
 #include "app/LoadingLayer.h"
 #include "progression/Entrance.h"
-#include "activities/ActivityPlaceholder.h"
 #include "panels/MainMenu.h"
 #include "panels/ShareMenu.h"
 #include "progression/DanceAlert.h"
@@ -118,7 +118,7 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
             ASSERT_NE(entry, nullptr);
             h().tap(worldOf(entry));
             h().advanceSeconds(2.5);
-            auto* activity = h().find<ActivityPlaceholder>();
+            auto* activity = h().find<MiniGameBase>();
             ASSERT_NE(activity, nullptr);
             shoot(folder, "12-activity-frame");
 
