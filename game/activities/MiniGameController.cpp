@@ -1,6 +1,8 @@
 #include "activities/MiniGameController.h"
 
 #include "activities/ActivityPlaceholder.h"
+#include "activities/DressupLayer.h"
+#include "activities/HairLayer.h"
 #include "activities/MiniGameBase.h"
 #include "activities/SpaLayer.h"
 #include "core/Log.h"
@@ -11,9 +13,9 @@ MiniGameBase* MiniGameController::miniGameLayer(MiniGameIdxType idx) {
     switch (idx) {
         case 0: layer = new SpaLayer(); break;  // spa
         case 1: layer = new ActivityPlaceholder(); break;  // face care
-        case 2: layer = new ActivityPlaceholder(); break;  // hairdo
+        case 2: layer = new HairLayer(); break;  // hairdo
         case 3: layer = new ActivityPlaceholder(); break;  // makeup
-        case 4: layer = new ActivityPlaceholder(); break;  // dress-up
+        case 4: layer = new DressupLayer(); break;  // dress-up
         case 5: layer = new ActivityPlaceholder(); break;  // nails
         case 6: layer = new ActivityPlaceholder(); break;  // wing design
         default:
