@@ -2,7 +2,9 @@
 
 #include "activities/ActivityPlaceholder.h"
 #include "activities/DressupLayer.h"
+#include "activities/FaceLayer.h"
 #include "activities/HairLayer.h"
+#include "activities/MakeupLayer.h"
 #include "activities/MiniGameBase.h"
 #include "activities/SpaLayer.h"
 #include "core/Log.h"
@@ -12,9 +14,9 @@ MiniGameBase* MiniGameController::miniGameLayer(MiniGameIdxType idx) {
     // One line per activity; an activity that is not built yet shows its placeholder.
     switch (idx) {
         case 0: layer = new SpaLayer(); break;  // spa
-        case 1: layer = new ActivityPlaceholder(); break;  // face care
+        case 1: layer = new FaceLayer(); break;  // face care
         case 2: layer = new HairLayer(); break;  // hairdo
-        case 3: layer = new ActivityPlaceholder(); break;  // makeup
+        case 3: layer = new MakeupLayer(); break;  // makeup
         case 4: layer = new DressupLayer(); break;  // dress-up
         case 5: layer = new ActivityPlaceholder(); break;  // nails
         case 6: layer = new ActivityPlaceholder(); break;  // wing design
