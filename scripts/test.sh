@@ -16,5 +16,10 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON \
       -DBUILD_ASSETS=OFF -DBUILD_BENCHMARKS=OFF -DASSET_PACK_DIR="$PWD/build/assets" >/dev/null
 cmake --build build-asan -j "$jobs"
+# The tests that only draw pictures of the screens (the screenshot tours) are
+# left out here: their code paths are the behaviour tests', which run in both
+# builds, and under the sanitizers the software rasteriser made them take most
+# of the run's time.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" \
+          -E "ScreenshotsOf|PicturesOfTheMainStages|PicturesOfPainted|TourTest|ModelShotsTest"

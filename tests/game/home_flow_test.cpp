@@ -11,7 +11,8 @@
 #include "app/LoadingLayer.h"
 #include "app/LogoScene.h"
 #include "progression/Entrance.h"
-#include "activities/ActivityPlaceholder.h"
+#include "activities/MakeupLayer.h"
+#include "activities/MiniGameBase.h"
 #include "panels/MainMenu.h"
 #include "progression/MiniGameNode.h"
 #include "progression/StartLayer.h"
@@ -115,11 +116,10 @@ TEST_P(HomeFlowTest, LaunchToAChosenPrincessHerHubAnActivityAndBack) {
     EXPECT_EQ(StartLayer::rememberedRoomPosition(), hub->restPosition());
     h().advanceSeconds(2.0);
     EXPECT_EQ(h().find<StartLayer>(), nullptr);
-    auto* activity = h().find<ActivityPlaceholder>();
+    auto* activity = h().find<MiniGameBase>();
     ASSERT_NE(activity, nullptr);
     EXPECT_EQ(activity->getMiniGameIdx(), 3);
-    ASSERT_NE(activity->nameLabel(), nullptr);
-    EXPECT_EQ(activity->nameLabel()->string(), GetParam() == Language::Chinese ? "化妆" : "Makeup");
+    EXPECT_NE(dynamic_cast<MakeupLayer*>(activity), nullptr) << "the makeup activity itself";
 
     // The corner menu's home button, once the menu is open, leads back to the hub.
     MainMenu* menu = activity->mainMenu();
@@ -137,7 +137,7 @@ TEST_P(HomeFlowTest, LaunchToAChosenPrincessHerHubAnActivityAndBack) {
     h().advanceSeconds(2.0);
     hub = h().find<StartLayer>();
     ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(h().find<ActivityPlaceholder>(), nullptr);
+    EXPECT_EQ(h().find<MiniGameBase>(), nullptr);
     EXPECT_EQ(hub->room()->position(), hub->restPosition()) << "back where the room was left, no pan";
     EXPECT_TRUE(hub->isTouchActive());
 }
