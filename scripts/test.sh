@@ -20,6 +20,11 @@ cmake --build build-asan -j "$jobs"
 # left out here: their code paths are the behaviour tests', which run in both
 # builds, and under the sanitizers the software rasteriser made them take most
 # of the run's time.
+# The leak checker does not scan thread-local storage: scanning the GL driver's
+# dynamic thread-local blocks crashed its tracer at exit in the tests that
+# draw the most ("Tracer caught signal 11"). The loader's own bookkeeping that
+# then looks unreferenced is suppressed by name in tests/support/lsan.supp.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+LSAN_OPTIONS="use_tls=0:suppressions=$PWD/tests/support/lsan.supp" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" \
           -E "ScreenshotsOf|PicturesOfTheMainStages|PicturesOfPainted|TourTest|ModelShotsTest"
