@@ -187,9 +187,9 @@ bool fillConfigFormat(const std::string& format, const char* kinds, const std::s
             i = j;
             continue;
         }
-        std::string spec = "%";
-        while (j < format.size() && std::string("-+ 0#").find(format[j]) != std::string::npos) spec += format[j++];
-        while (j < format.size() && spec.size() < 8 && format[j] >= '0' && format[j] <= '9') spec += format[j++];
+        std::string conversion = "%";
+        while (j < format.size() && std::string("-+ 0#").find(format[j]) != std::string::npos) conversion += format[j++];
+        while (j < format.size() && conversion.size() < 8 && format[j] >= '0' && format[j] <= '9') conversion += format[j++];
         if (j >= format.size()) return false;
         char conv = format[j];
         if (conv == 'i') conv = 'd';
@@ -197,15 +197,15 @@ bool fillConfigFormat(const std::string& format, const char* kinds, const std::s
         ++next;
         char buf[256];
         if (conv == 'd') {
-            spec += 'd';
-            std::snprintf(buf, sizeof buf, spec.c_str(), number);
+            conversion += 'd';
+            std::snprintf(buf, sizeof buf, conversion.c_str(), number);
             result += buf;
         } else {
-            if (spec.size() == 1) {
+            if (conversion.size() == 1) {
                 result += text;
             } else {
-                spec += 's';
-                std::snprintf(buf, sizeof buf, spec.c_str(), text.c_str());
+                conversion += 's';
+                std::snprintf(buf, sizeof buf, conversion.c_str(), text.c_str());
                 result += buf;
             }
         }
