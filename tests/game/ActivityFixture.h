@@ -346,8 +346,8 @@ protected:
         return eng::Vec2(box.midX(), (low + high) / 2);
     }
 
-    // Swipes the strip along its lower edge until `page` shows, letting
-    // `settle` seconds pass after each swipe.
+    // Swipes the strip along its lower edge (below the tall tools) until
+    // `page` shows, letting `settle` seconds pass after each swipe.
     void gotoPage(int page, double settle = 0.3) {
         ASSERT_NE(panel(), nullptr) << "no strip";
         for (int guard = 0; guard < 12 && panel()->getCurrentPage() != page; ++guard) {
@@ -363,6 +363,21 @@ protected:
             h().touchUp(start + eng::Vec2(dir * 150, 0));
             h().step();
             h().advanceSeconds(settle);
+        }
+        ASSERT_EQ(panel()->getCurrentPage(), page);
+    }
+
+    // Swipes the strip through the middle of its background until `page`
+    // shows, 0.3 s after each swipe (the hairdo's and the makeup's tests turn
+    // pages so; a swipe along the lower edge, as gotoPage does, leaves the
+    // hairdo's sticker banner unshown on the phone frame).
+    void turnTo(int page) {
+        ASSERT_NE(panel(), nullptr) << "no strip";
+        for (int guard = 0; guard < 10 && panel()->getCurrentPage() != page; ++guard) {
+            const float dir = panel()->getCurrentPage() < page ? -1.f : 1.f;
+            gesture(panel()->getBgImg()->position() + eng::Vec2(-100 * dir, 0),
+                    {eng::Vec2(60 * dir, 0), eng::Vec2(150 * dir, 0)});
+            h().advanceSeconds(0.3);
         }
         ASSERT_EQ(panel()->getCurrentPage(), page);
     }
