@@ -245,34 +245,22 @@ void FaceLayer::toolDragBegan(ToolSprite* tool, Vec2) {
 }
 
 bool FaceLayer::maskBegin(int tool) {
-    if (maskLayer_ || !model_) return false;
+    if (mask_.active() || !model_) return false;
     const char* file = tool == kMaskSl ? "face_mmsl_render.png" : tool == kMaskNl ? "face_mmnl_render.png" : kFaceSquare;
     Sprite* image = Sprite::create(file);
     if (!image) {
         log::tagged(log::Level::Error, kTag, "the mask \"%s\" cannot be loaded; nothing to paint", file);
         return false;
     }
-    const Size size = image->contentSize();
-    const int w = static_cast<int>(std::lround(size.width));
-    const int h = static_cast<int>(std::lround(size.height));
-    RenderTexture* strokes = w > 0 && h > 0 ? RenderTexture::create(w, h) : nullptr;
-    RenderTexture* layer = w > 0 && h > 0 ? RenderTexture::create(w, h) : nullptr;
-    if (!strokes || !layer) {
-        log::tagged(log::Level::Error, kTag, "the mask canvases (%dx%d) cannot be made; nothing to paint", w, h);
+    if (!mask_.start(image)) {
+        const Size size = image->contentSize();
+        log::tagged(log::Level::Error, kTag, "the mask canvases (%dx%d) cannot be made; nothing to paint",
+                    static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)));
         return false;
     }
-    // The picture shows only where the strokes already are.
-    image->setBlend(gl::BlendFunc::kDstAlpha);
-    image->setPosition(size.width / 2, size.height / 2);
-    strokes->clear(0, 0, 0, 0);
-    strokes->setPosition(model_->toWorld(kFaceCentre));
-    layer->clear(0, 0, 0, 0);
-    layer->setPosition(tool == kCream ? kFaceCentre : kMaskOnModel);
-    model_->addChild(layer, kMaskZ);
-    maskImage_ = image;
-    maskStrokes_ = strokes;
-    maskLayer_ = layer;
-    fadeStep_ = 0;
+    mask_.strokes()->setPosition(model_->toWorld(kFaceCentre));
+    mask_.shown()->setPosition(tool == kCream ? kFaceCentre : kMaskOnModel);
+    model_->addChild(mask_.shown(), kMaskZ);
     return true;
 }
 
@@ -378,24 +366,9 @@ void FaceLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, ToolSprit
 
 // --- masks and cream -------------------------------------------------------------------------
 
-void FaceLayer::redrawMask() {
-    if (!maskLayer_ || !maskStrokes_ || !maskImage_) return;
-    const Size size = maskImage_->contentSize();
-    Sprite* paint = maskStrokes_->sprite();
-    const Vec2 kept = paint->position();
-    maskLayer_->beginCleared(0, 0, 0, 0);
-    paint->setPosition(size.width / 2, size.height / 2);
-    paint->visit(Affine::identity());
-    paint->setPosition(kept);
-    maskImage_->visit(Affine::identity());
-    maskLayer_->end();
-}
-
 void FaceLayer::faceMmHandle(bool erase, Vec2 previous, Vec2 current, ToolSprite* tool, int step) {
-    if (!maskLayer_ || !maskStrokes_ || !maskImage_ || previous.distance(current) <= 1) return;
-    const Size size = maskImage_->contentSize();
-    const Vec2 centre = maskStrokes_->position();
-    const Rect area(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    if (!mask_.active() || previous.distance(current) <= 1) return;
+    const Rect area = mask_.area();
     if (!area.contains(previous) && !area.contains(current)) return;
     Sprite* brush = Sprite::create(kBrush);
     if (!brush) {
@@ -424,38 +397,15 @@ void FaceLayer::faceMmHandle(bool erase, Vec2 previous, Vec2 current, ToolSprite
             KVAudio::sound.play(cream ? "Wash:003" : "Wash:002");
         }
     }
-    ModelBase::stampStroke(maskStrokes_.get(), area, brush, previous, current);
-    redrawMask();
+    mask_.paint(area, brush, previous, current);
 }
 
 void FaceLayer::startMaskFade() {
-    if (!maskLayer_ || fadeStep_ != 0) return;
-    fadeStep_ = 1;
-    addTimer(&FaceLayer::removeMmRender, kFadeInterval, kMaskFadeCalls);
+    if (mask_.startFade()) addTimer(&FaceLayer::removeMmRender, PaintedMask::kFadeInterval, PaintedMask::kFadeCalls);
 }
 
 void FaceLayer::removeMmRender(float) {
-    if (!maskStrokes_) {
-        fadeStep_ = 0;
-        removeTimer(&FaceLayer::removeMmRender);
-        return;
-    }
-    const float left = 1.0f - static_cast<float>(fadeStep_) / kMaskFadeCalls;
-    maskStrokes_->sprite()->setOpacity(static_cast<uint8_t>(std::lround(std::max(0.0f, left) * 255)));
-    redrawMask();
-    if (fadeStep_ < kMaskFadeCalls) {
-        ++fadeStep_;
-        return;
-    }
-    dropMask();
-    fadeStep_ = 0;
-}
-
-void FaceLayer::dropMask() {
-    if (maskLayer_) maskLayer_->removeFromParent();
-    maskLayer_ = nullptr;
-    maskImage_ = nullptr;
-    maskStrokes_ = nullptr;
+    if (!mask_.fadeOnce()) removeTimer(&FaceLayer::removeMmRender);
 }
 
 void FaceLayer::createBrushEffect(Vec2 point, Vec2 spread) {

@@ -207,10 +207,7 @@ void SpaLayer::turnPage(int page, int pageCount) {
     }
     if ((page == 3 || page == 4) && model_) model_->spaHairChange(SpaModel::kHairWashed);
 
-    if (conditionerLayer_ && fadeStep_ == 0) {
-        fadeStep_ = 1;
-        addTimer(&SpaLayer::fadeOutHufasu, kFadeInterval, kFadeCalls);
-    }
+    if (conditioner_.startFade()) addTimer(&SpaLayer::fadeOutHufasu, kFadeInterval, kFadeCalls);
     if (foamBatch_) {
         for (Node* foam : foamBatch_->children()) {
             foam->stopActions();
@@ -371,7 +368,7 @@ void SpaLayer::toolDragBegan(ToolSprite* tool, Vec2) {
         target->setAnchor(kShowerAnchor);
         attachToolEffect(tool, "spa_huasa.plist", kShowerHead);
     } else if (idx == kConditioner) {
-        if (conditionerLayer_) return;
+        if (conditioner_.active()) return;
         Sprite* hair = model_ ? model_->getSpaHair() : nullptr;
         if (!hair || !hair->parent()) return;
         const std::string file = numbered("spa_conditi_%d.png", model_->getCurEMIdx());
@@ -381,29 +378,16 @@ void SpaLayer::toolDragBegan(ToolSprite* tool, Vec2) {
                         file.c_str());
             return;
         }
-        const Size size = image->contentSize();
-        const int w = static_cast<int>(std::lround(size.width));
-        const int h = static_cast<int>(std::lround(size.height));
-        RenderTexture* mask = RenderTexture::create(w, h);
-        RenderTexture* layer = RenderTexture::create(w, h);
-        if (!mask || !layer) {
+        if (!conditioner_.start(image)) {
             log::tagged(log::Level::Error, kTag, "the conditioner canvases cannot be made; nothing to paint");
             return;
         }
-        // The picture shows only where the strokes in the mask already are.
-        image->setBlend(gl::BlendFunc::kDstAlpha);
-        image->setPosition(size.width / 2, size.height / 2);
-        mask->clear(0, 0, 0, 0);
+        // The strokes are placed in the space the hair hangs in now.
         const Rect box = hair->bounds();
-        mask->setPosition(box.midX(), box.midY());
+        conditioner_.strokes()->setPosition(box.midX(), box.midY());
         const Size hairSize = hair->contentSize();
-        layer->setPosition(hairSize.width / 2, hairSize.height / 2);
-        layer->clear(0, 0, 0, 0);
-        hair->addChild(layer, 1);
-        conditioner_ = image;
-        conditionerMask_ = mask;
-        conditionerLayer_ = layer;
-        fadeStep_ = 0;
+        conditioner_.shown()->setPosition(hairSize.width / 2, hairSize.height / 2);
+        hair->addChild(conditioner_.shown(), 1);
     } else if (idx == kDryer) {
         target->setAnchor(kDryerAnchor);
         attachToolEffect(tool, "spa_dryer.plist", kDryerMouth);
@@ -521,30 +505,15 @@ void SpaLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, int varian
 
 // --- conditioner -----------------------------------------------------------------------------
 
-void SpaLayer::redrawConditioner() {
-    if (!conditionerLayer_ || !conditionerMask_ || !conditioner_) return;
-    const Size size = conditioner_->contentSize();
-    Sprite* paint = conditionerMask_->sprite();
-    const Vec2 kept = paint->position();
-    conditionerLayer_->beginCleared(0, 0, 0, 0);
-    paint->setPosition(size.width / 2, size.height / 2);
-    paint->visit(Affine::identity());
-    paint->setPosition(kept);
-    conditioner_->visit(Affine::identity());
-    conditionerLayer_->end();
-}
-
 void SpaLayer::hufasuHandle(bool erase, Vec2 previous, Vec2 current) {
-    if (!conditionerLayer_ || !conditionerMask_ || !conditioner_ || previous.distance(current) <= 1) return;
+    if (!conditioner_.active() || previous.distance(current) <= 1) return;
     Sprite* hair = model_ ? model_->getSpaHair() : nullptr;
     Node* parentNode = hair ? hair->parent() : nullptr;
     // The mask was placed in the space the hair hung in when the conditioner began.
     if (!parentNode) return;
     const Vec2 p = parentNode->toLocal(previous);
     const Vec2 c = parentNode->toLocal(current);
-    const Size size = conditioner_->contentSize();
-    const Vec2 centre = conditionerMask_->position();
-    const Rect area(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    const Rect area = conditioner_.area();
     if (!area.contains(p) && !area.contains(c)) return;
     Sprite* brush = Sprite::create(kBrush);
     if (!brush) {
@@ -560,30 +529,9 @@ void SpaLayer::hufasuHandle(bool erase, Vec2 previous, Vec2 current) {
         brush->setScale(kPaintBrushScale);
         addProgress(11);
     }
-    ModelBase::stampStroke(conditionerMask_.get(), area, brush, p, c);
-    redrawConditioner();
+    conditioner_.paint(area, brush, p, c);
 }
 
 void SpaLayer::fadeOutHufasu(float) {
-    if (!conditionerMask_) {
-        fadeStep_ = 0;
-        removeTimer(&SpaLayer::fadeOutHufasu);
-        return;
-    }
-    const float left = 1.0f - static_cast<float>(fadeStep_) / kFadeCalls;
-    conditionerMask_->sprite()->setOpacity(static_cast<uint8_t>(std::lround(std::max(0.0f, left) * 255)));
-    redrawConditioner();
-    if (fadeStep_ < kFadeCalls) {
-        ++fadeStep_;
-        return;
-    }
-    dropConditioner();
-    fadeStep_ = 0;
-}
-
-void SpaLayer::dropConditioner() {
-    if (conditionerLayer_) conditionerLayer_->removeFromParent();
-    conditionerLayer_ = nullptr;
-    conditioner_ = nullptr;
-    conditionerMask_ = nullptr;
+    if (!conditioner_.fadeOnce()) removeTimer(&SpaLayer::fadeOutHufasu);
 }
