@@ -17,6 +17,7 @@
 #include "core/Value.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "panels/MainMenu.h"
+#include "panels/PhotoCapture.h"
 #include "panels/ShareMenu.h"
 #include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
@@ -25,7 +26,6 @@
 #include "scene/Emitter.h"
 #include "scene/GlyphLabel.h"
 #include "scene/Menu.h"
-#include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 #include "services/Notifications.h"
@@ -409,41 +409,18 @@ void MiniGameBase::showFrameControls(bool show) {
 void MiniGameBase::callBackForCamera() {
     showFrameControls(false);
 
-    Director& director = Director::instance();
-    const Vec2 origin = director.visibleOrigin();
-    const Size visible = director.visibleSize();
-    RenderTexture* rt = RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height),
-                                              PixelFormat::RGBA8888, DepthStencil::Depth24Stencil8);
-    if (!rt) {
+    if (!photoSubject_) {
+        log::tagged(log::Level::Warn, kTag, "activity %d set no photo subject; the photo is empty", miniGameIdx_);
+    }
+    // The second subject is drawn at its photo position, or at its own where that is the zero point.
+    const bool ownPosition = secondSubjectPosition_.x == 0 && secondSubjectPosition_.y == 0;
+    Sprite* photo = capturePhoto({{photoSubject_.get()}, {secondPhotoSubject_.get(), ownPosition, secondSubjectPosition_}});
+    if (!photo) {
         log::tagged(log::Level::Error, kTag, "photo texture could not be made");
         showFrameControls(true);
         return;
     }
-    rt->beginCleared(0, 0, 0, 0);
-    if (Node* subject = photoSubject_.get()) {
-        const Vec2 p = subject->position();
-        subject->setPosition(p - origin);
-        subject->visit(Affine::identity());
-        subject->setPosition(p);
-    } else {
-        log::tagged(log::Level::Warn, kTag, "activity %d set no photo subject; the photo is empty", miniGameIdx_);
-    }
-    if (Node* second = secondPhotoSubject_.get()) {
-        const Vec2 p = second->position();
-        const bool own = secondSubjectPosition_.x == 0 && secondSubjectPosition_.y == 0;
-        second->setPosition((own ? p : secondSubjectPosition_) - origin);
-        second->visit(Affine::identity());
-        second->setPosition(p);
-    }
-    rt->end();
-
-    Sprite* photo = Sprite::createWithTexture(rt->texture());
-    ShareMenu* share = nullptr;
-    if (photo) {
-        photo->setFlipV(true);
-        if (photo->texture()) photo->texture()->setSmooth(true);
-        share = ShareMenu::create(photo);
-    }
+    ShareMenu* share = ShareMenu::create(photo);
     if (!share) {
         log::tagged(log::Level::Error, kTag, "share menu could not be opened");
         showFrameControls(true);

@@ -18,6 +18,7 @@
 #include "core/Random.h"
 #include "core/Value.h"
 #include "panels/MainMenu.h"
+#include "panels/PhotoCapture.h"
 #include "panels/ShareMenu.h"
 #include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
@@ -27,7 +28,6 @@
 #include "scene/Emitter.h"
 #include "scene/GlyphLabel.h"
 #include "scene/ProgressSprite.h"
-#include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "services/Notifications.h"
 
@@ -636,25 +636,8 @@ void StartLayer::onBackKey() {
 void StartLayer::callBackForCamera() {
     if (mainMenu_) mainMenu_->setVisible(false);
     if (heartPanel_) heartPanel_->setVisible(false);
-    Director& director = Director::instance();
-    const Vec2 origin = director.visibleOrigin();
-    const Size visible = director.visibleSize();
-    RenderTexture* rt = RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height),
-                                              PixelFormat::RGBA8888, DepthStencil::Depth24Stencil8);
-    ShareMenu* share = nullptr;
-    if (rt && room_) {
-        rt->beginCleared(0, 0, 0, 0);
-        const Vec2 p = room_->position();
-        room_->setPosition(p - origin);
-        room_->visit(Affine::identity());
-        room_->setPosition(p);
-        rt->end();
-        if (Sprite* photo = Sprite::createWithTexture(rt->texture())) {
-            photo->setFlipV(true);
-            if (photo->texture()) photo->texture()->setSmooth(true);
-            share = ShareMenu::create(photo);
-        }
-    }
+    Sprite* photo = room_ ? capturePhoto({{room_}}) : nullptr;
+    ShareMenu* share = photo ? ShareMenu::create(photo) : nullptr;
     if (!share) {
         log::tagged(log::Level::Error, kTag, "the photo could not be taken");
         callBackForClose();
