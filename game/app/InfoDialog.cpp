@@ -1,9 +1,9 @@
 #include "app/InfoDialog.h"
 
-#include "actions/Actions.h"
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
+#include "panels/DialogScale.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "platform/JNICommon.h"
 #include "render/TextureCache.h"
@@ -80,8 +80,7 @@ bool InfoDialog::init() {
         menu_->addChild(item);
     }
 
-    setScale(kOpenScale);
-    run(act::scaleTo(kScaleTime, 1.0f));
+    dialog::scaleOpen(this);
     return true;
 }
 
@@ -98,7 +97,7 @@ void InfoDialog::callBackForCloseBtn(MenuItem*) {
 }
 
 void InfoDialog::hidden() {
-    run(act::sequence({act::scaleTo(kScaleTime, kOpenScale), act::removeSelf()}));
+    dialog::scaleClose(this);
 }
 
 void InfoDialog::onBackKey() { callBackForCloseBtn(nullptr); }

@@ -1,9 +1,9 @@
 #include "panels/ShareMenu.h"
 
-#include "actions/Actions.h"
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
+#include "panels/DialogScale.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "panels/ShareMenuDelegate.h"
 #include "platform/JNICommon.h"
@@ -150,8 +150,7 @@ bool ShareMenu::initWithSharedImage(Sprite* sprite) {
         menu_->addChild(photosItem_);
     }
 
-    setScale(kOpenScale);
-    run(act::scaleTo(kScaleTime, 1.0f));
+    dialog::scaleOpen(this);
     return true;
 }
 
@@ -183,7 +182,7 @@ void ShareMenu::close(MenuItem*) {
 }
 
 void ShareMenu::hidden() {
-    run(act::sequence({act::scaleTo(kScaleTime, kOpenScale), act::removeSelf()}));
+    dialog::scaleClose(this);
     if (showBannerOnClose_) JNICommon::showBanner();
     KVAudio::sound.play("Common:close");
 }

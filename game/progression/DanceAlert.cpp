@@ -1,9 +1,9 @@
 #include "progression/DanceAlert.h"
 
-#include "actions/Actions.h"
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
+#include "panels/DialogScale.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "progression/DanceAlertDelegate.h"
 #include "render/TextureCache.h"
@@ -74,8 +74,7 @@ bool DanceAlert::init() {
         menu_->addChild(no_);
     }
 
-    setScale(kOpenScale);
-    run(act::scaleTo(kScaleTime, 1.0f));
+    dialog::scaleOpen(this);
     return true;
 }
 
@@ -84,7 +83,7 @@ void DanceAlert::hidden() {
     closing_ = true;
     setBackActive(false);
     if (menu_) menu_->setEnabled(false);
-    run(act::sequence({act::scaleTo(kScaleTime, kOpenScale), act::removeSelf()}));
+    dialog::scaleClose(this);
     KVAudio::sound.play("Common:close");
 }
 

@@ -11,6 +11,7 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "panels/DialogScale.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "platform/JNICommon.h"
 #include "progression/PromPlaceholder.h"
@@ -228,8 +229,7 @@ bool GradeLayer::init(int stars) {
         panel_->addChild(fansLabel_, kCardItemZ);
     }
 
-    setScale(kOpenScale);
-    run(act::scaleTo(kScaleTime, 1.0f));
+    dialog::scaleOpen(this);
     return true;
 }
 
@@ -387,7 +387,7 @@ bool GradeLayer::handOver(Layer* next) {
 }
 
 void GradeLayer::hidden() {
-    run(act::sequence({act::scaleTo(kScaleTime, kOpenScale), act::removeSelf()}));
+    dialog::scaleClose(this);
     KVAudio::sound.play("Common:close");
 }
 
