@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "panels/DialogScale.h"
 #include "panels/EffectMenuItemSprite.h"
+#include "platform/GameUtils.h"
 #include "progression/DanceAlertDelegate.h"
 #include "render/TextureCache.h"
 #include "scene/Menu.h"
@@ -20,13 +21,7 @@ const char* kTag = "DanceAlert";
 // The localised picture, or an empty sprite (with a log line) when it is
 // missing, so the alert still works and can be closed.
 Sprite* localizedOrEmpty(const std::string& plain) {
-    const std::string file = ConfigLanguageSetting::localizedFileName(plain);
-    Sprite* s = Sprite::create(file);
-    if (!s) {
-        log::tagged(log::Level::Warn, kTag, "missing picture %s", file.c_str());
-        s = Sprite::create();
-    }
-    return s;
+    return pictureOrEmpty(kTag, ConfigLanguageSetting::localizedFileName(plain));
 }
 }  // namespace
 
