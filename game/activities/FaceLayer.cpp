@@ -107,16 +107,7 @@ bool FaceLayer::init() {
     const Size visible = director.visibleSize();
     const Vec2 middle = origin + Vec2(visible.width / 2, visible.height / 2);
 
-    background_ = Sprite::create(kBackground);
-    if (!background_) {
-        // Without its picture face care still works on an empty ground of the screen's size.
-        log::tagged(log::Level::Error, kTag, "the background \"%s\" cannot be loaded", kBackground);
-        background_ = Sprite::create();
-        background_->setContentSize(visible);
-    }
-    background_->setPosition(middle);
-    addChild(background_, kBackgroundZ);
-    setPhotoSubject(background_);
+    background_ = addBackground(kBackground, kTag);
 
     model_ = FaceModel::create();
     if (model_) {

@@ -399,6 +399,21 @@ void MiniGameBase::onBackKey() {
     KVAudio::sound.play("Common:button02");
 }
 
+Sprite* MiniGameBase::addBackground(const char* file, const char* tag) {
+    Director& director = Director::instance();
+    const Size visible = director.visibleSize();
+    Sprite* background = Sprite::create(file);
+    if (!background) {
+        log::tagged(log::Level::Error, tag, "the background \"%s\" cannot be loaded", file);
+        background = Sprite::create();
+        background->setContentSize(visible);
+    }
+    background->setPosition(director.visibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
+    addChild(background, 0);
+    setPhotoSubject(background);
+    return background;
+}
+
 void MiniGameBase::showFrameControls(bool show) {
     if (mainMenu_) mainMenu_->setVisible(show);
     if (progressBg_) progressBg_->setVisible(show);

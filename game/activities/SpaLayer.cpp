@@ -103,20 +103,8 @@ bool SpaLayer::init() {
     if (!initWithTotalNums(kTotalSteps)) return false;
     KVAudio::sound.playBackgroundMusic("BGM:002");
 
-    Director& director = Director::instance();
-    const Vec2 origin = director.visibleOrigin();
-    const Size visible = director.visibleSize();
-
-    background_ = Sprite::create(kBackground);
-    if (!background_) {
-        // Without its picture the spa still works on an empty ground of the screen's size.
-        log::tagged(log::Level::Error, kTag, "the background \"%s\" cannot be loaded", kBackground);
-        background_ = Sprite::create();
-        background_->setContentSize(visible);
-    }
-    background_->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
-    addChild(background_, 0);
-    setPhotoSubject(background_);
+    const Vec2 origin = Director::instance().visibleOrigin();
+    background_ = addBackground(kBackground, kTag);
     const Size bg = background_->contentSize();
 
     clipper_ = ClippingNode::create();
