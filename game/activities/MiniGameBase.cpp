@@ -347,23 +347,7 @@ void MiniGameBase::nextMiniGameVisible(bool show, Vec2 topRight) {
 void MiniGameBase::onNextButton(MenuItem*) { gotoNextMiniGame(); }
 
 bool MiniGameBase::leaveFor(Layer* next) {
-    if (!next) return false;
-    if (leaving_) {
-        next->release();
-        return false;
-    }
-    LoadingLayer* loading = LoadingLayer::create();
-    if (!loading) {
-        log::tagged(log::Level::Error, kTag, "loading layer could not be created; staying in the activity");
-        next->release();
-        return false;
-    }
-    if (!loading->setCurrentAndNextLayer(this, next, true)) {
-        log::tagged(log::Level::Warn, kTag, "a screen change is already running; ignored");
-        return false;
-    }
-    leaving_ = true;
-    return true;
+    return LoadingLayer::leave(this, next, true, leaving_, kTag, "the activity");
 }
 
 void MiniGameBase::gotoNextMiniGame() {

@@ -552,23 +552,7 @@ MiniGameNode* StartLayer::entry(MiniGameIdxType idx) const {
 // --- leaving -------------------------------------------------------------------------------
 
 bool StartLayer::leaveFor(Layer* next, bool showBanner) {
-    if (!next) return false;
-    if (leaving_) {
-        next->release();
-        return false;
-    }
-    LoadingLayer* loading = LoadingLayer::create();
-    if (!loading) {
-        log::tagged(log::Level::Error, kTag, "loading layer could not be created; staying in the hub");
-        next->release();
-        return false;
-    }
-    if (!loading->setCurrentAndNextLayer(this, next, showBanner)) {
-        log::tagged(log::Level::Warn, kTag, "a screen change is already running; ignored");
-        return false;
-    }
-    leaving_ = true;
-    return true;
+    return LoadingLayer::leave(this, next, showBanner, leaving_, kTag, "the hub");
 }
 
 void StartLayer::enterMiniGame(MiniGameNode* node) {
