@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
+#include "activities/Foam.h"
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
@@ -48,13 +49,8 @@ constexpr float kCleanserBelowTop = 40;
 constexpr float kMaskBelowTop = 17;
 // Timings.
 constexpr float kWelcomeDelay = 1.0f;
-constexpr double kFoamGrow = 0.25;
-constexpr double kFoamRinse = 0.25;
-constexpr double kFoamFadeOnTurn = 0.5;
 constexpr double kBlinkSeconds = 0.5;
 constexpr int kBlinks = 3;
-// Tag of foam already being rinsed away, so that it is rinsed once.
-constexpr int kFoamRinsingTag = 1;
 constexpr float kPaintBrushScale = 1.5f;
 constexpr float kEraseBrushScale = 2.0f;
 constexpr float kBrushEffectScale = 0.6f;
@@ -153,11 +149,7 @@ void FaceLayer::fadeOutFaceLh(float) {
 
 void FaceLayer::dropFoam() {
     if (foamBatch_) {
-        for (Node* foam : foamBatch_->children()) {
-            foam->stopActions();
-            foam->run(act::fadeOut(kFoamFadeOnTurn));
-        }
-        foamBatch_->run(act::sequence({act::delay(kFoamFadeOnTurn), act::removeSelf()}));
+        foams::fadeAway(foamBatch_);
         foamBatch_ = nullptr;
     }
     probe_ = nullptr;
@@ -318,14 +310,8 @@ bool FaceLayer::toolDragEnd(ToolSprite* tool, Vec2, Action*) {
 void FaceLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, ToolSprite* tool) {
     if (!foamBatch_ || previous.distance(current) <= 1) return;
     if (rinse) {
-        const Vec2 at = foamBatch_->toLocal(current);
-        // A copy: the list changes while foam is taken away.
-        const std::vector<Node*> foams = foamBatch_->children();
-        for (Node* foam : foams) {
-            if (foam->tag() == kFoamRinsingTag || !foam->bounds().contains(at)) continue;
-            foam->setTag(kFoamRinsingTag);
-            foam->stopActions();
-            foam->run(act::sequence({act::scaleTo(kFoamRinse, 0.2f), act::removeSelf()}));
+        // Every foam rinsed is credited.
+        for (int n = foams::rinseUnder(foamBatch_, current); n > 0; --n) {
             addProgress(2);
             scoreKey(0, tool);
         }
@@ -348,7 +334,7 @@ void FaceLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, ToolSprit
         }
         foam->setPosition(foamBatch_->toLocal(sample));
         foamBatch_->addChild(foam);
-        foam->run(act::scaleTo(kFoamGrow, 1.5f));
+        foam->run(act::scaleTo(foams::kGrowSeconds, 1.5f));
         addProgress(1);
         scoreKey(tool->getNestIdx(), tool);
         KVAudio::sound.play("Common:007");

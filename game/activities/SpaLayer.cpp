@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
+#include "activities/Foam.h"
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
@@ -51,11 +52,6 @@ constexpr double kPetalFade = 1.0;
 constexpr double kWaterFade = 0.6;
 constexpr double kWaterBob = 0.3;
 constexpr float kWaterBobHeight = 3;
-constexpr double kFoamGrow = 0.25;
-constexpr double kFoamRinse = 0.25;
-constexpr double kFoamFadeOnTurn = 0.5;
-// Tags of foam already being rinsed away, so that it is rinsed once.
-constexpr int kFoamRinsingTag = 1;
 // Offsets from the finger to where a tool works (the tools' own art).
 const Vec2 kShampooNozzle(38, 98);
 const Vec2 kConditionerTip(38, 82);
@@ -197,11 +193,7 @@ void SpaLayer::turnPage(int page, int pageCount) {
 
     if (conditioner_.startFade()) addTimer(&SpaLayer::fadeOutHufasu, kFadeInterval, kFadeCalls);
     if (foamBatch_) {
-        for (Node* foam : foamBatch_->children()) {
-            foam->stopActions();
-            foam->run(act::fadeOut(kFoamFadeOnTurn));
-        }
-        foamBatch_->run(act::sequence({act::delay(kFoamFadeOnTurn), act::removeSelf()}));
+        foams::fadeAway(foamBatch_);
         foamBatch_ = nullptr;
         probe_ = nullptr;
     }
@@ -448,18 +440,8 @@ void SpaLayer::toolDragedReset(ToolSprite*) {}
 void SpaLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, int variant) {
     if (!foamBatch_ || previous.distance(current) <= 1) return;
     if (rinse) {
-        const Vec2 at = foamBatch_->toLocal(current);
-        bool rinsed = false;
-        // A copy: the list changes while foam is taken away.
-        const std::vector<Node*> foams = foamBatch_->children();
-        for (Node* foam : foams) {
-            if (foam->tag() == kFoamRinsingTag || !foam->bounds().contains(at)) continue;
-            foam->setTag(kFoamRinsingTag);
-            foam->stopActions();
-            foam->run(act::sequence({act::scaleTo(kFoamRinse, 0.2f), act::removeSelf()}));
-            rinsed = true;
-        }
-        if (rinsed) addProgress(10);
+        // One credit for a move that rinsed any foam.
+        if (foams::rinseUnder(foamBatch_, current) > 0) addProgress(10);
         return;
     }
     Sprite* hair = model_ ? model_->getSpaHair() : nullptr;
@@ -481,7 +463,7 @@ void SpaLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, int varian
         foam->setPosition(foamBatch_->toLocal(sample));
         foam->setScale(0.5f);
         foamBatch_->addChild(foam);
-        foam->run(act::scaleTo(kFoamGrow, 1.0f));
+        foam->run(act::scaleTo(foams::kGrowSeconds, 1.0f));
         addProgress(7);
         KVAudio::sound.play("Common:007");
         if (!foamSoundPlayed_) {
