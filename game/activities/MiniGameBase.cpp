@@ -433,14 +433,8 @@ void MiniGameBase::callBackForCamera() {
 void MiniGameBase::callBackForClose() { showFrameControls(true); }
 
 void MiniGameBase::admobNotification(Object* object) {
-    auto* value = dynamic_cast<Value*>(object);
-    if (!value || value->kind() != Value::Kind::Integer) return;
-    const int64_t state = value->asInt64();
     float banner = 0;
-    if (state == 1)
-        banner = JNICommon::getBannerHeight();
-    else if (state != 2)
-        return;
+    if (!JNICommon::bannerOffsetFor(object, banner)) return;
     if (mainMenu_) mainMenu_->moveDownMenu(banner);
     if (progressBg_) progressBg_->setPosition(gaugePosition(banner));
     if (goldDisplay_) goldDisplay_->setPosition(goldPosition(banner));

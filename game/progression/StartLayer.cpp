@@ -638,14 +638,8 @@ void StartLayer::callBackForClose() {
 }
 
 void StartLayer::admobNotification(Object* object) {
-    auto* value = dynamic_cast<Value*>(object);
-    if (!value || value->kind() != Value::Kind::Integer) return;
-    const int64_t state = value->asInt64();
     float banner = 0;
-    if (state == 1)
-        banner = JNICommon::getBannerHeight();
-    else if (state != 2)
-        return;
+    if (!JNICommon::bannerOffsetFor(object, banner)) return;
     if (mainMenu_) mainMenu_->moveDownMenu(banner);
     if (heartPanel_) heartPanel_->setPosition(heartPanelPosition(banner));
 }
