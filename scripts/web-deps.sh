@@ -224,4 +224,14 @@ if ! built $p "$v"; then
     mark $p "$v"
 fi
 
+# nlohmann's JSON reader is headers only, the same for every target: the copy
+# from Debian's nlohmann-json3-dev, which the desktop build installs.
+if [ -d /usr/include/nlohmann ]; then
+    rm -rf "$prefix/include/nlohmann"
+    cp -r /usr/include/nlohmann "$prefix/include/"
+else
+    echo "web-deps: /usr/include/nlohmann is missing (apt-get install nlohmann-json3-dev)" >&2
+    exit 1
+fi
+
 echo "web-deps: libraries in $prefix"

@@ -11,6 +11,7 @@
 
 #include "core/Log.h"
 #include "render/TextureCache.h"
+#include "services/Files.h"
 
 namespace eng {
 namespace {
@@ -452,6 +453,7 @@ bool Image::saveAs(const std::string& path, FileFormat format, bool dropAlpha) c
     if (!fileio::writeAtomic(path, bytes)) return false;
     // The file changed under the cache: the next load must read it again.
     TextureCache::instance().invalidate(path);
+    Files::notifyStored(path);
     return true;
 }
 

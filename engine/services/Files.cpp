@@ -27,6 +27,7 @@ struct State {
     bool writableChecked = false;
     std::string gameName = "PrincessMakeover";
     Files::WriteHook hook;
+    Files::StoredListener stored;
 };
 
 State& state() {
@@ -345,6 +346,7 @@ bool Files::writeAtomic(const std::string& path, const void* data, size_t size) 
         ::fsync(dfd);
         ::close(dfd);
     }
+    notifyStored(path);
     return true;
 }
 
@@ -353,6 +355,7 @@ bool Files::remove(const std::string& path) {
         log::tagged(log::Level::Warn, kTag, "%s: cannot remove (%s)", path.c_str(), std::strerror(errno));
         return false;
     }
+    notifyStored(path);
     return true;
 }
 
@@ -391,6 +394,7 @@ std::string Files::setAside(const std::string& path) {
             log::tagged(log::Level::Warn, kTag, "%s: cannot set aside (%s)", path.c_str(), std::strerror(errno));
             return "";
         }
+        notifyStored(candidate);
         return candidate;
     }
     log::tagged(log::Level::Warn, kTag, "%s: cannot set aside (too many damaged copies)", path.c_str());
@@ -398,6 +402,14 @@ std::string Files::setAside(const std::string& path) {
 }
 
 void Files::setWriteHook(WriteHook hook) { state().hook = std::move(hook); }
+
+void Files::setStoredListener(StoredListener listener) { state().stored = std::move(listener); }
+
+void Files::notifyStored(const std::string& path) {
+    // A copy: the listener may replace itself.
+    StoredListener listener = state().stored;
+    if (listener) listener(path);
+}
 
 void Files::reset() {
     State& s = state();
