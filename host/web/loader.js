@@ -114,6 +114,18 @@
   ["pointerdown", "touchstart", "keydown"].forEach(function (type) {
     window.addEventListener(type, wakeSound, true);
   });
+  // A reload, a closed tab or another tab in front: the game saves at once
+  // (no more animation frames may come).
+  function hidden() {
+    if (document.visibilityState === "hidden") {
+      if (Module._web_page_hidden) Module._web_page_hidden();
+    } else if (Module._web_page_shown) {
+      Module._web_page_shown();
+    }
+  }
+  window.addEventListener("visibilitychange", hidden);
+  window.addEventListener("pagehide", function () { if (Module._web_page_hidden) Module._web_page_hidden(); });
+
   // Keys reach the game without the canvas having to be clicked first.
   window.addEventListener("load", function () { Module.canvas.focus(); });
 })();

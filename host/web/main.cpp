@@ -250,6 +250,24 @@ void frame() {
 
 }  // namespace
 
+// The page is going away or out of sight (reload, closed tab, another tab):
+// the page calls this from its pagehide and visibilitychange handlers. The
+// game goes to the background at once, within this call, and so saves what it
+// holds in memory (as a phone's game does) before the browser stops running
+// the page's frames.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_hidden() {
+    if (!g || !g->started || !g->platform) return;
+    if (eng::Director::instance().hasEnded() || g->platform->inBackground()) return;
+    g->platform->enterBackground();
+    g->platform->step();
+}
+
+// Back in sight: the game comes back to the foreground.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_shown() {
+    if (!g || !g->started || !g->platform) return;
+    g->platform->enterForeground();
+}
+
 int main(int argc, char** argv) {
     web_keep_runtime();
     g = new Host();  // lives as long as the page

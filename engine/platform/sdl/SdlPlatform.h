@@ -80,6 +80,10 @@ public:
     // Resizes the window (frame follows at the next event poll).
     void setWindowSize(int width, int height);
     bool inBackground() const { return background_; }
+    // The app's life as a host outside SDL's window events sees it (a browser
+    // page being hidden or unloaded): the same as minimising and restoring.
+    void enterBackground() { goBackground(); }
+    void enterForeground() { goForeground(); }
 
 private:
     SdlPlatform() = default;
