@@ -1,0 +1,28 @@
+#pragma once
+// Where the wings join the princesses of the prom cycle: the princess's own
+// saved wings (prom ball and results) and a rival's random pair (contest). Both
+// are added to the model at z-order -100, behind her body.
+//
+// The wings come from the wing design activity (DesignWing). A build without
+// that activity still builds and plays: the princesses then show no wings and
+// one log line says so.
+#include "core/Types.h"
+
+namespace eng {
+class Node;
+}
+
+class ModelBase;
+
+namespace prom_wings {
+
+constexpr int kWingZ = -100;
+
+// Whether this build can show wings at all.
+bool available();
+// The saved wings of the entered princess on `model`; null when none can be made.
+eng::Node* addSaved(ModelBase* model);
+// A rival's wings: two colours and a wing style; null when none can be made.
+eng::Node* addRandom(ModelBase* model, eng::Color3B first, eng::Color3B second, int style);
+
+}  // namespace prom_wings
