@@ -145,7 +145,9 @@ TEST_F(PromBallTest, ThePrincessWearsEveryPartOfHerSavedLook) {
     // Nothing is written back.
     Retained<Dictionary> after = Plist::readDict(DataCenterHander::getModelInfosFilePath());
     EXPECT_EQ(bool(before), bool(after));
-    if (before && after) EXPECT_TRUE(before->equals(*after));
+    if (before && after) {
+        EXPECT_TRUE(before->equals(*after));
+    }
 }
 
 // --- strips ------------------------------------------------------------------------------
@@ -344,7 +346,9 @@ TEST_F(PromBallTest, EffectsAppearAtTheTopOrBottomCentreAndCombine) {
         host_->setAnswer(102, "{768,90}");
         if (banner) JNICommon::showBanner();
         const float bannerHeight = banner ? JNICommon::getBannerHeight() : 0;
-        if (banner) ASSERT_GT(bannerHeight, 0);
+        if (banner) {
+            ASSERT_GT(bannerHeight, 0);
+        }
         openStrip(prom, PromLayer::kEffects);
         for (int i = 0; i < PromLayer::kEffectCount; ++i) {
             prom->callEffectOpt(prom->choice(PromLayer::kEffects, i));
