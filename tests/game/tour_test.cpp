@@ -19,7 +19,15 @@
 #include "panels/ShareMenu.h"
 #include "progression/DanceAlert.h"
 #include "progression/MiniGameNode.h"
+#include "model/ModelChangePoint.h"
+#include "progression/GradeLayer.h"
+#include "progression/MarkLayer.h"
+#include "progression/PromLayer.h"
+#include "progression/RandomModel.h"
+#include "progression/ResultLayer.h"
 #include "progression/StartLayer.h"
+#include "scene/Menu.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "render/Image.h"
 #include "scene/Armature.h"
@@ -135,6 +143,123 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
             KVAudio::sound.reset();
             DataCenterHander::resetProcessState();
             StartLayer::resetProcessState();
+        }
+    }
+}
+
+// The prom cycle played from the hub's letter: the prom ball with a prince and
+// effects, the contest with a pair of rivals and the countdown, the podium with
+// its medals, and the grading over the results' background; at the design
+// frame and the tall phone, in both languages.
+TEST_F(TourTest, ThePromCycleFromTheLetterToTheGrading) {
+    struct Case {
+        Language language;
+        int place;  // the scores give this place
+    };
+    for (const Case& c : {Case{Language::English, 1}, Case{Language::Chinese, 3}}) {
+        for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
+            const std::string folder = std::string(TOUR_DIR) + "/" +
+                                       (c.language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            SCOPED_TRACE(folder);
+            std::filesystem::create_directories(folder);
+            harness_.reset();
+            gt::resetGameProcess();
+            StartLayer::resetProcessState();
+            open(f.width, f.height, c.language);
+            // Princess 2 with a look of her own and the meter full.
+            DataCenterHander::setEnterModelIdx(2);
+            const std::pair<ModelChangePoint, int> look[] = {{MCP_CLOTHE, 12}, {MCP_HAT, 3},        {MCP_LIP, 2},
+                                                             {MCP_LIP_SHOWN, 1}, {MCP_HAIR_BACK, 3}, {MCP_HAIR_FRONT, 3}};
+            for (const auto& part : look)
+                DataCenterHander::saveModelChange(part.first, DataCenterHander::convertIntToCCString(part.second));
+            if (c.place == 1) {
+                const int max[] = {2000, 2000, 4000, 4000, 3000, 4000, 3000};
+                for (int i = 0; i < DataCenterHander::kMiniGameCount; ++i) DataCenterHander::addScoreAndSave(i, max[i]);
+            } else {
+                DataCenterHander::addScoreAndSave(0, 1500);
+            }
+            DataCenterHander::updatePreAddHearts(true);
+            ASSERT_TRUE(DataCenterHander::fluctuationHearts(true));
+            ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
+
+            auto* hub = new StartLayer(-1);
+            hub->init();
+            hub->autorelease();
+            hub->setBackActive(true);
+            Scene* scene = Scene::create();
+            scene->addChild(hub);
+            h().showScene(scene);
+            h().advanceSeconds(3.5);
+            ASSERT_NE(hub->letter(), nullptr);
+            const Rect box = hub->letter()->bounds();
+            h().tap(Vec2(box.midX(), box.midY()));
+            h().advanceSeconds(2.2);
+
+            auto* prom = h().find<PromLayer>();
+            ASSERT_NE(prom, nullptr);
+            shoot(folder, "20-prom");
+            const auto tapItem = [this](Node* n) {
+                ASSERT_NE(n, nullptr);
+                h().tap(worldOf(n));
+                h().advanceSeconds(0.45);
+            };
+            tapItem(prom->optionButton(PromLayer::kPrince));
+            tapItem(prom->choice(PromLayer::kPrince, 1));
+            tapItem(prom->optionButton(PromLayer::kEffects));
+            tapItem(prom->choice(PromLayer::kEffects, 0));
+            tapItem(prom->choice(PromLayer::kEffects, 1));
+            tapItem(prom->optionButton(PromLayer::kBackground));
+            tapItem(prom->choice(PromLayer::kBackground, c.place == 1 ? 0 : 2));
+            h().advanceSeconds(1.0);  // the effects spread
+            shoot(folder, "21-prom-prince-effects");
+            tapItem(prom->nextButton());
+            h().advanceSeconds(1.6);
+
+            auto* mark = h().find<MarkLayer>();
+            ASSERT_NE(mark, nullptr);
+            h().advanceSeconds(1.0);
+            shoot(folder, "22-contest-host");
+            h().tap(Director::instance().visibleOrigin() + Vec2(60, 60));
+            h().advanceSeconds(1.2);
+            ASSERT_NE(mark->leftRival(), nullptr);
+            shoot(folder, "23-contest-rivals");
+            for (int like = 0; like < 3; ++like) {
+                for (int i = 0; i < 120 && !(mark->leftRival() && mark->leftRival()->actionCount() == 0); ++i) h().step();
+                ASSERT_NE(mark->leftRival(), nullptr);
+                h().tap(worldOf(mark->leftRival()->likeFrame()));
+                h().step();
+                if (like == 1) {
+                    h().advanceSeconds(0.2);
+                    shoot(folder, "24-contest-liked");
+                }
+            }
+            h().advanceSeconds(0.72 + 1.0);
+            ASSERT_EQ(mark->step(), 3);
+            shoot(folder, "25-contest-countdown");
+            ResultLayer* results = nullptr;
+            for (int i = 0; i < 60 && !(results && !h().find<LoadingLayer>()); ++i) {
+                h().advanceSeconds(0.25);
+                results = h().find<ResultLayer>();
+            }
+            ASSERT_NE(results, nullptr);
+            h().advanceSeconds(1.2);
+            shoot(folder, "26-results-hops");
+            for (int i = 0; i < 400 && !results->nextButton()->isEnabled(); ++i) h().step();
+            ASSERT_TRUE(results->nextButton()->isEnabled());
+            EXPECT_EQ(results->place(), c.place);
+            shoot(folder, "27-results-podium");
+            h().tap(worldOf(results->nextButton()));
+            h().advanceSeconds(2.2);  // the stars have spun in
+            ASSERT_NE(results->grade(), nullptr);
+            shoot(folder, "28-grading");
+            // The grading lies over the results' ballroom, not over black: a
+            // point of the screen outside the card shows the ballroom's colours
+            // under the veil.
+            Retained<Image> img = h().screenshot();
+            ASSERT_TRUE(img);
+            const Color4B corner = img->pixel(img->width() / 8, img->height() - img->height() / 10);
+            EXPECT_GT(int(corner.r) + corner.g + corner.b, 30) << "the background shows through the veil";
+            harness_.reset();
         }
     }
 }
