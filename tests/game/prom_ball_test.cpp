@@ -9,6 +9,7 @@
 
 #include "audio/Audio.h"
 #include "model/ModelChangePoint.h"
+#include "progression/PromWings.h"
 #include "prom_fixture.h"
 #include "render/TextureCache.h"
 #include "scene/Emitter.h"
@@ -115,7 +116,7 @@ TEST_F(PromBallTest, ThePrincessWearsEveryPartOfHerSavedLook) {
         int value;
     } saved[] = {{MCP_HAT, 3}, {MCP_EARRING, 2}, {MCP_NECKLACE, 4}, {MCP_CLOTHE, 7}, {MCP_SHOE, 5},
                  {MCP_DIAMOND, 16}, {MCP_PUPIL, 2}, {MCP_LIP, 3}, {MCP_LIP_SHOWN, 1}, {MCP_EYESHADOW, 2},
-                 {MCP_EYESHADOW_SHOWN, 1}, {MCP_HAIR_BACK, 2}, {MCP_HAIR_FRONT, 3}};
+                 {MCP_EYESHADOW_SHOWN, 1}, {MCP_HAIR_BACK, 2}, {MCP_HAIR_FRONT, 3}, {MCP_WING, 4}};
     for (const auto& s : saved) DataCenterHander::saveModelChange(s.point, DataCenterHander::convertIntToCCString(s.value));
     Retained<Dictionary> before = Plist::readDict(DataCenterHander::getModelInfosFilePath());
     PromLayer* prom = stage(new PromLayer());
@@ -137,10 +138,13 @@ TEST_F(PromBallTest, ThePrincessWearsEveryPartOfHerSavedLook) {
     // Shown only: no canvas is kept for painting.
     EXPECT_EQ(m->getMakeupCanvas(ModelBase::MakeupLayer::Lip), nullptr);
     EXPECT_EQ(m->getHairCanvas(), nullptr);
-    // The wings sit behind her when this build can make them.
-    if (m->wings()) {
+    // Her saved wings sit behind her, in a build that has the wing design.
+    if (prom_wings::available()) {
+        ASSERT_NE(m->wings(), nullptr);
         EXPECT_EQ(m->wings()->parent(), m);
         EXPECT_EQ(m->wings()->zOrder(), -100);
+    } else {
+        EXPECT_EQ(m->wings(), nullptr);
     }
     // Nothing is written back.
     Retained<Dictionary> after = Plist::readDict(DataCenterHander::getModelInfosFilePath());

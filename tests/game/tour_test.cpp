@@ -169,7 +169,8 @@ TEST_F(TourTest, ThePromCycleFromTheLetterToTheGrading) {
             // Princess 2 with a look of her own and the meter full.
             DataCenterHander::setEnterModelIdx(2);
             const std::pair<ModelChangePoint, int> look[] = {{MCP_CLOTHE, 12}, {MCP_HAT, 3},        {MCP_LIP, 2},
-                                                             {MCP_LIP_SHOWN, 1}, {MCP_HAIR_BACK, 3}, {MCP_HAIR_FRONT, 3}};
+                                                             {MCP_LIP_SHOWN, 1}, {MCP_HAIR_BACK, 3}, {MCP_HAIR_FRONT, 3},
+                                                             {MCP_WING, 5}};
             for (const auto& part : look)
                 DataCenterHander::saveModelChange(part.first, DataCenterHander::convertIntToCCString(part.second));
             if (c.place == 1) {
