@@ -82,6 +82,9 @@ int ResultLayer::computePlace() {
         score += DataCenterHander::getScore(i);
         max += DataCenterHander::getMaxScore(i);
     }
+    // The random bit is drawn only where it decides between two places.
+    const int certain = placeFor(score, max, 0);
+    if (certain == placeFor(score, max, 1)) return certain;
     return placeFor(score, max, rnd::strong32() & 1u);
 }
 
