@@ -13,12 +13,12 @@
 #include "core/Value.h"
 #include "input/Touch.h"
 #include "panels/MainMenu.h"
+#include "panels/PhotoCapture.h"
 #include "panels/ShareMenu.h"
 #include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
 #include "progression/RandomModel.h"
 #include "progression/ResultLayer.h"
-#include "progression/ScenePhoto.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
 #include "scene/Emitter.h"
@@ -63,15 +63,6 @@ struct RivalRow {
 const RivalRow kLeftRow{Vec2(-120, -30), -30, 0.8f, Vec2(130, 90), MarkLayer::kLeftRivalZ};
 const RivalRow kRightRow{Vec2(150, 40), 40, 0.75f, Vec2(220, -30), MarkLayer::kRightRivalZ};
 
-Sprite* pictureOrEmpty(const std::string& file) {
-    Sprite* s = Sprite::create(file);
-    if (!s) {
-        log::tagged(log::Level::Warn, kTag, "missing picture %s", file.c_str());
-        s = Sprite::create();
-    }
-    return s;
-}
-
 std::string localised(const char* plain) {
     return ConfigLanguageSetting::isDeviceChinese() ? ConfigLanguageSetting::chineseFileName(plain) : std::string(plain);
 }
@@ -109,7 +100,7 @@ bool MarkLayer::init() {
     step_ = 0;
     nextAllowed_ = true;
 
-    stage_ = pictureOrEmpty("ml_bg.jpg");
+    stage_ = pictureOrEmpty(kTag, "ml_bg.jpg");
     stage_->setPosition(visible().centre());
     addChild(stage_, 0);
 
@@ -142,7 +133,7 @@ void MarkLayer::gotoNextStep() {
 void MarkLayer::nextStepTimer(float) { gotoNextStep(); }
 
 Sprite* MarkLayer::fadingPicture(const char* file, Vec2 position, Node* parent, int z) {
-    Sprite* s = pictureOrEmpty(file);
+    Sprite* s = pictureOrEmpty(kTag, file);
     s->setPosition(position);
     s->setOpacity(0);
     s->run(act::sequence({act::delay(kPictureWait), act::fadeIn(kPictureFade)}));
@@ -181,13 +172,13 @@ void MarkLayer::runStep(int step) {
             bubble_ = nullptr;
             host_ = nullptr;
 
-            caption_ = pictureOrEmpty(localised("ml_title.png"));
+            caption_ = pictureOrEmpty(kTag, localised("ml_title.png"));
             caption_->setPosition(onStage(Vec2(v.centre().x, v.top() - kTitleBelowTop)));
             caption_->setOpacity(0);
             caption_->run(act::sequence({act::delay(kTitleWait), act::fadeIn(kPictureFade)}));
             if (stage_) stage_->addChild(caption_, kTitleZ);
 
-            likeBar_ = pictureOrEmpty("ml_dzbg.png");
+            likeBar_ = pictureOrEmpty(kTag, "ml_dzbg.png");
             const Size bar = likeBar_->contentSize();
             likeBar_->setPosition(onStage(Vec2(v.centre().x, v.bottom() - kBarOffset)));
             if (Sprite* fill = Sprite::create("ml_dzPro.png")) {
@@ -204,7 +195,7 @@ void MarkLayer::runStep(int step) {
                 likeBar_->addChild(likeMeter_, kMeterZ);
             }
             for (int i = 1; i <= kLikesNeeded; ++i) {
-                Sprite* frame = pictureOrEmpty("ml_dzSFra.png");
+                Sprite* frame = pictureOrEmpty(kTag, "ml_dzSFra.png");
                 frame->setPosition(static_cast<float>(i) / kLikesNeeded * bar.width, bar.height / 2);
                 likeBar_->addChild(frame, kStarFrameZ, i);
             }
@@ -275,14 +266,14 @@ void MarkLayer::cdHandle(float) {
 void MarkLayer::createMrcAndDbg() {
     if (!stage_) return;
     const Visible v = visible();
-    host_ = pictureOrEmpty("ml_mrc.png");
+    host_ = pictureOrEmpty(kTag, "ml_mrc.png");
     host_->setAnchor(0.5f, 0);
     const float width = host_->contentSize().width;
     host_->setPosition(onStage(Vec2(v.left() - width, v.bottom())));
     host_->run(act::moveTo(kHostWalk, onStage(Vec2(v.left() + width / 2, v.bottom()))));
     stage_->addChild(host_, kHostZ);
 
-    speech_ = pictureOrEmpty("ml_dBg.png");
+    speech_ = pictureOrEmpty(kTag, "ml_dBg.png");
     speech_->setPosition(onStage(Vec2(v.right() - speech_->contentSize().width / 2, v.centre().y)));
     speech_->setOpacity(0);
     speech_->run(act::sequence({act::delay(kPictureWait), act::fadeIn(kPictureFade)}));
@@ -363,7 +354,7 @@ void MarkLayer::dianZan() {
     }
     if (likeBar_) {
         if (Node* frame = likeBar_->childWithTag(likes_)) {
-            Sprite* star = pictureOrEmpty("ml_dzStat.png");
+            Sprite* star = pictureOrEmpty(kTag, "ml_dzStat.png");
             star->setPosition(frame->position());
             star->setScale(0);
             star->run(act::sequence({act::scaleTo(kStarGrow, 1.3f), act::scaleTo(kStarGrow, 1.0f)}));
@@ -428,7 +419,14 @@ void MarkLayer::onTouchCancel(Touch* touch) { onTouchUp(touch); }
 
 void MarkLayer::callBackForCamera() {
     if (mainMenu_) mainMenu_->setVisible(false);
-    ShareMenu* share = scene_photo::shareMenuOf(stage_, this, kTag);
+    Sprite* photo = stage_ ? capturePhoto({{stage_}}) : nullptr;
+    ShareMenu* share = photo ? ShareMenu::create(photo) : nullptr;
+    if (share) {
+        share->setDelegate(this);
+        share->setShowBannerOnClose(true);
+    } else {
+        log::tagged(log::Level::Error, kTag, "the photo could not be taken");
+    }
     if (!share) {
         callBackForClose();
         return;

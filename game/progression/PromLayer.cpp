@@ -12,11 +12,12 @@
 #include "input/Touch.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "panels/MainMenu.h"
+#include "panels/PhotoCapture.h"
 #include "panels/ShareMenu.h"
+#include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
 #include "progression/MarkLayer.h"
 #include "progression/PromModel.h"
-#include "progression/ScenePhoto.h"
 #include "render/Texture.h"
 #include "render/TextureCache.h"
 #include "scene/Emitter.h"
@@ -61,15 +62,6 @@ std::string fileFor(const char* pattern, int i) {
     return name;
 }
 
-Sprite* pictureOrEmpty(const std::string& file) {
-    Sprite* s = Sprite::create(file);
-    if (!s) {
-        log::tagged(log::Level::Warn, kTag, "missing picture %s", file.c_str());
-        s = Sprite::create();
-    }
-    return s;
-}
-
 Vec2 visibleCentre() {
     Director& d = Director::instance();
     return d.visibleOrigin() + Vec2(d.visibleSize().width / 2, d.visibleSize().height / 2);
@@ -99,7 +91,7 @@ bool PromLayer::init() {
     const Size visible = director.visibleSize();
     const Vec2 centre = visibleCentre();
 
-    ballroom_ = pictureOrEmpty("pl_bg.jpg");
+    ballroom_ = pictureOrEmpty(kTag, "pl_bg.jpg");
     ballroom_->setPosition(centre);
     addChild(ballroom_, kBallroomZ);
 
@@ -117,7 +109,7 @@ bool PromLayer::init() {
     float belowTop = 0;  // top edge of the button below
     for (int i = 0; i < kOptionCount; ++i) {
         EffectMenuItemSprite* button = EffectMenuItemSprite::create(
-            pictureOrEmpty(kOptions[i].button), this, &PromLayer::callOptionsBtn, true, kButtonInterval, true);
+            pictureOrEmpty(kTag, kOptions[i].button), this, &PromLayer::callOptionsBtn, true, kButtonInterval, true);
         if (!button) continue;
         button->setIndex(i);
         const Size size = button->contentSize();
@@ -141,7 +133,7 @@ bool PromLayer::init() {
     nextMenu_ = Menu::create();
     nextMenu_->setPosition(0, 0);
     addChild(nextMenu_, kNextMenuZ);
-    nextBtn_ = EffectMenuItemSprite::create(pictureOrEmpty("mngb_nextGame.png"), this, &PromLayer::nextStep, true,
+    nextBtn_ = EffectMenuItemSprite::create(pictureOrEmpty(kTag, "mngb_nextGame.png"), this, &PromLayer::nextStep, true,
                                             kButtonInterval, true);
     if (nextBtn_) {
         const Size size = nextBtn_->contentSize();
@@ -188,7 +180,7 @@ Sprite* PromLayer::openStrip(EffectMenuItemSprite* button) {
                                             : option == kPrince ? &PromLayer::callPrinceOpt
                                                                 : &PromLayer::callBgOpt;
         EffectMenuItemSprite* item =
-            EffectMenuItemSprite::create(pictureOrEmpty(fileFor(row.icon, i)), this, handler, false, kButtonInterval, true);
+            EffectMenuItemSprite::create(pictureOrEmpty(kTag, fileFor(row.icon, i)), this, handler, false, kButtonInterval, true);
         if (!item) continue;
         item->setIndex(i);
         item->setPosition(kChoiceStartX + row.spacing * static_cast<float>(i), kChoiceY);
@@ -203,7 +195,7 @@ Sprite* PromLayer::openStrip(EffectMenuItemSprite* button) {
     menu->setOpacity(0);
     menu->run(act::fadeIn(kStripFade));
 
-    Sprite* strip = pictureOrEmpty(row.strip);
+    Sprite* strip = pictureOrEmpty(kTag, row.strip);
     strip->addChild(menu, 1);
     strip->setPosition(button->position() - Vec2(strip->contentSize().width / 2, 0));
     strip->setOpacity(0);
@@ -242,7 +234,7 @@ void setIcons(Menu* menu, const char* icon, const char* selected, const std::fun
         auto* item = dynamic_cast<EffectMenuItemSprite*>(child);
         if (!item) continue;
         const int i = item->getIndex();
-        item->setImage(SpriteItem::State::Normal, pictureOrEmpty(fileFor(isCurrent(i) ? selected : icon, i)));
+        item->setImage(SpriteItem::State::Normal, pictureOrEmpty(kTag, fileFor(isCurrent(i) ? selected : icon, i)));
     }
 }
 }  // namespace
@@ -443,7 +435,14 @@ void PromLayer::setUIVisible(bool visible) {
 
 void PromLayer::callBackForCamera() {
     setUIVisible(false);
-    ShareMenu* share = scene_photo::shareMenuOf(ballroom_, this, kTag);
+    Sprite* photo = ballroom_ ? capturePhoto({{ballroom_}}) : nullptr;
+    ShareMenu* share = photo ? ShareMenu::create(photo) : nullptr;
+    if (share) {
+        share->setDelegate(this);
+        share->setShowBannerOnClose(true);
+    } else {
+        log::tagged(log::Level::Error, kTag, "the photo could not be taken");
+    }
     if (!share) {
         setUIVisible(true);
         return;

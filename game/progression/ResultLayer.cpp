@@ -11,12 +11,13 @@
 #include "core/Value.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "panels/MainMenu.h"
+#include "panels/PhotoCapture.h"
 #include "panels/ShareMenu.h"
+#include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
 #include "progression/GradeLayer.h"
 #include "progression/PromModel.h"
 #include "progression/RandomModel.h"
-#include "progression/ScenePhoto.h"
 #include "render/TextureCache.h"
 #include "scene/Emitter.h"
 #include "scene/Menu.h"
@@ -45,15 +46,6 @@ constexpr int kNextSparkleZ = 100;
 constexpr double kGlowFade = 0.75;
 constexpr double kTipGrow = 0.3;
 constexpr double kTipSettle = 0.2;
-
-Sprite* pictureOrEmpty(const std::string& file) {
-    Sprite* s = Sprite::create(file);
-    if (!s) {
-        log::tagged(log::Level::Warn, kTag, "missing picture %s", file.c_str());
-        s = Sprite::create();
-    }
-    return s;
-}
 
 std::string fileFor(const char* pattern, int i) {
     char name[64];
@@ -114,20 +106,20 @@ bool ResultLayer::init() {
     const Size visible = d.visibleSize();
     const Vec2 centre = origin + Vec2(visible.width / 2, visible.height / 2);
 
-    background_ = pictureOrEmpty("pl_bg.jpg");
+    background_ = pictureOrEmpty(kTag, "pl_bg.jpg");
     background_->setPosition(centre);
     addChild(background_, 0);
     const float middleX = onBackground(centre).x;
 
-    Sprite* middle = pictureOrEmpty("rl_platform.png");
+    Sprite* middle = pictureOrEmpty(kTag, "rl_platform.png");
     middle->setPosition(middleX, kMiddlePlatformY);
     background_->addChild(middle, kMiddlePlatformZ);
-    Sprite* left = pictureOrEmpty("rl_platform.png");
+    Sprite* left = pictureOrEmpty(kTag, "rl_platform.png");
     left->setScale(kSidePlatformScale);
     const float halfSide = left->contentSize().width * kSidePlatformScale / 2;
     left->setPosition(middleX - (kPlatformGap + halfSide), kSidePlatformY);
     background_->addChild(left, kLeftPlatformZ);
-    Sprite* right = pictureOrEmpty("rl_platform.png");
+    Sprite* right = pictureOrEmpty(kTag, "rl_platform.png");
     right->setScale(kSidePlatformScale);
     right->setPosition(middleX + (kPlatformGap + halfSide), kSidePlatformY);
     background_->addChild(right, kRightPlatformZ);
@@ -144,7 +136,7 @@ bool ResultLayer::init() {
     nextMenu_ = Menu::create();
     nextMenu_->setPosition(0, 0);
     addChild(nextMenu_, kNextMenuZ);
-    nextBtn_ = EffectMenuItemSprite::create(pictureOrEmpty("mngb_nextGame.png"), this, &ResultLayer::openGrade, true,
+    nextBtn_ = EffectMenuItemSprite::create(pictureOrEmpty(kTag, "mngb_nextGame.png"), this, &ResultLayer::openGrade, true,
                                             kButtonInterval, false);
     if (nextBtn_) {
         nextBtn_->setPosition(nextButtonPlace(0));
@@ -214,7 +206,7 @@ void ResultLayer::createModel() {
     const Vec2 medalAt[kPlatformCount] = {at[kMiddle] - Vec2(0, 100), at[kLeft] + Vec2(-50, 100),
                                           at[kRight] + Vec2(50, 100)};
     for (int p = 0; p < kPlatformCount; ++p) {
-        Sprite* medal = pictureOrEmpty(fileFor("rl_lvl%d.png", p + 1));
+        Sprite* medal = pictureOrEmpty(kTag, fileFor("rl_lvl%d.png", p + 1));
         medal->setPosition(medalAt[p]);
         medal->setVisible(false);
         background_->addChild(medal, kPlatformZ[p] + kModelAbovePlatform + 1);
@@ -297,7 +289,7 @@ void ResultLayer::showYouTip() {
     // The princess's medal: her place's medal, standing by her final platform.
     Sprite* own = medal(place_);
     if (!own || youTip_) return;
-    youTip_ = pictureOrEmpty(ConfigLanguageSetting::isDeviceChinese() ? "youTip_cn.png" : "youTip.png");
+    youTip_ = pictureOrEmpty(kTag, ConfigLanguageSetting::isDeviceChinese() ? "youTip_cn.png" : "youTip.png");
     const Size m = own->contentSize();
     youTip_->setPosition(m.width / 2, m.height + youTip_->contentSize().height / 2 - 10);
     youTip_->setScale(0);
@@ -359,7 +351,14 @@ void ResultLayer::createGrade(float) {
 void ResultLayer::callBackForCamera() {
     if (mainMenu_) mainMenu_->setVisible(false);
     if (nextMenu_) nextMenu_->setVisible(false);
-    ShareMenu* share = scene_photo::shareMenuOf(background_, this, kTag);
+    Sprite* photo = background_ ? capturePhoto({{background_}}) : nullptr;
+    ShareMenu* share = photo ? ShareMenu::create(photo) : nullptr;
+    if (share) {
+        share->setDelegate(this);
+        share->setShowBannerOnClose(true);
+    } else {
+        log::tagged(log::Level::Error, kTag, "the photo could not be taken");
+    }
     if (!share) {
         callBackForClose();
         return;

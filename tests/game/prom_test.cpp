@@ -34,14 +34,6 @@ using prom_test::Scores;
 
 namespace {
 
-constexpr int kInterstitialAction = 31;
-
-std::string bareName(const std::string& file) { return file.substr(file.rfind('/') + 1); }
-std::string textureOf(Node* n) {
-    auto* s = dynamic_cast<Sprite*>(n);
-    return s ? bareName(s->textureFile()) : "<none>";
-}
-
 class PromTest : public prom_test::PromFixture {
 protected:
     // --- the whole game, launched as the host launches it ------------------------------
