@@ -1,7 +1,8 @@
 // The screenshot tour: the game launched as the host launches it and driven
 // through every screen state from the logo to the princess's hub and an
 // activity with its share menu, at the three frames of the host and in both
-// languages. One PNG per state under
+// languages; and the prom cycle from the hub's letter to the grading at the
+// design frame and the tall phone. One PNG per state under
 // <build>/tour/<lang>-<frame>/NN-name.png, for looking at; the test checks that
 // every picture was written and is not blank.
 #include "home_fixture.h"
