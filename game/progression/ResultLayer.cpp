@@ -345,7 +345,7 @@ void ResultLayer::createGrade(float) {
         log::tagged(log::Level::Error, kTag, "the grading could not be opened");
         return;
     }
-    addChild(grade_, kGradeZ);
+    addChild(grade_.get(), kGradeZ);
 }
 
 void ResultLayer::callBackForCamera() {

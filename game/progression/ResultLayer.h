@@ -14,6 +14,7 @@
 // (one random bit), anything less place 3.
 //
 // Constructed only and handed to the loading curtain, which calls init.
+#include "core/Retained.h"
 #include "core/Types.h"
 #include "panels/MainMenuDelegate.h"
 #include "panels/ShareMenuDelegate.h"
@@ -107,7 +108,8 @@ public:
     MainMenu* mainMenu() const { return mainMenu_; }
     EffectMenuItemSprite* nextButton() const { return nextBtn_; }
     bool isBusy() const { return busy_; }
-    GradeLayer* grade() const { return grade_; }
+    // The grading once opened (kept until the results go, also after it has closed).
+    GradeLayer* grade() const { return grade_.get(); }
 
     const char* typeName() const override { return "ResultLayer"; }
 
@@ -127,7 +129,7 @@ private:
     MainMenu* mainMenu_ = nullptr;       // child, z 666
     eng::Menu* nextMenu_ = nullptr;      // child, z 660
     EffectMenuItemSprite* nextBtn_ = nullptr;
-    GradeLayer* grade_ = nullptr;        // child, z 555, once opened
+    eng::Retained<GradeLayer> grade_;    // child, z 555, once opened
     int place_ = 3;
     bool busy_ = false;
     bool observing_ = false;
