@@ -1,6 +1,7 @@
 #include "activities/MiniGameController.h"
 
 #include "activities/ActivityPlaceholder.h"
+#include "activities/DesignLayer.h"
 #include "activities/DressupLayer.h"
 #include "activities/FaceLayer.h"
 #include "activities/HairLayer.h"
@@ -19,7 +20,7 @@ MiniGameBase* MiniGameController::miniGameLayer(MiniGameIdxType idx) {
         case 3: layer = new MakeupLayer(); break;  // makeup
         case 4: layer = new DressupLayer(); break;  // dress-up
         case 5: layer = new ActivityPlaceholder(); break;  // nails
-        case 6: layer = new ActivityPlaceholder(); break;  // wing design
+        case 6: layer = new DesignLayer(); break;  // wing design
         default:
             eng::log::tagged(eng::log::Level::Warn, "MiniGameController", "no activity with index %d", idx);
             return nullptr;

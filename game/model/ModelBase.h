@@ -217,7 +217,8 @@ public:
 
     // --- brush strokes (shared by the painting models) -----------------------------------
     // What a pen paints and how; the painting models pick one with setPen.
-    enum class PenTarget { Makeup, Hair };
+    // Wing pens paint the canvases of a DesignWing, not a layer of the model.
+    enum class PenTarget { Makeup, Hair, Wing };
     struct PenStyle {
         int type;  // the pen type paintEnd answers
         const char* body;
@@ -240,6 +241,8 @@ public:
     // null for another number.
     static const PenStyle* makeupPenStyle(int penType);
     static const PenStyle* hairPenStyle(int penType);
+    // The wing pens (1 the upper pair, 2 the lower pair); null for another number.
+    static const PenStyle* wingPenStyle(int penType);
     // Chooses the pen (null: none); shape is the shape index strokes of a
     // shaped makeup layer re-composite with. False (logged) when its brush
     // picture cannot be loaded: no pen is chosen then.
@@ -258,6 +261,37 @@ public:
     // lies in `rect`. Answers the number of stamps; beforeStamp runs before each.
     static int stampStroke(eng::RenderTexture* canvas, const eng::Rect& rect, eng::Sprite* brush, eng::Vec2 p1,
                            eng::Vec2 p2, const std::function<void()>& beforeStamp = nullptr);
+
+    // The pieces of a stroke every painter shares (the model and the wing):
+    // the pen shown under the finger (the eraser's picture, or the pen body
+    // with its colour tip or spray nozzle, rotated; not yet placed nor added;
+    // null, logged, when its picture cannot be loaded), the point its brush
+    // stamps (world coordinates), and the restart of the sparkle that follows
+    // the brush in `host` (point and spread in the host's node space).
+    struct PenSprite {
+        eng::Sprite* body = nullptr;
+        eng::Sprite* tip = nullptr;
+        eng::Node* nozzle = nullptr;
+    };
+    static PenSprite createPenSprite(const PenStyle& style, bool eraser, eng::Color3B colour);
+    static eng::Vec2 brushPointOf(const PenSprite& pen, bool eraser);
+    static void restartBrushEffect(eng::Node* host, eng::Node*& effect, eng::Vec2 point, eng::Vec2 spread);
+
+    // Canvas files of the writable folder. savedFile: the file name saved under
+    // a point, or "" (logged when damaged). loadCanvasPicture: the file as a
+    // sprite, null (logged) when the name is not a bare file name or the file
+    // is missing or damaged. saveCanvasFile: writes the canvas (PNG, straight
+    // alpha, atomically; the texture cache forgets the old picture) and saves
+    // its name under the point; false, logged, when nothing was written.
+    static std::string savedFile(ModelChangePoint point, const char* what);
+    static eng::Sprite* loadCanvasPicture(const char* what, const std::string& name);
+    static bool saveCanvasFile(eng::RenderTexture* canvas, const std::string& name, ModelChangePoint point,
+                               const char* what);
+
+    // The hint that shows a new sticker can be moved: a pointing hand at
+    // `point` that swings left and right, then calls `done` with itself (which
+    // should remove it). Null, logged, when its picture cannot be loaded.
+    static eng::Sprite* createMoveTip(eng::Vec2 point, void (*done)(eng::Node* tip));
 
     const PenStyle* getPenStyle() const { return pen_; }
     bool isPenEraser() const { return penEraser_; }
@@ -296,15 +330,16 @@ public:
     // Fades a hint sprite out over 1 s, then removes it.
     void tipActionHandle(eng::Sprite* sprite);
 
+    // Saved integers of the look (also read by the wing). savedInt: false
+    // (with a log line when the entry is damaged) when nothing usable is
+    // saved; intFromValue: an integer text (or integer), false with the reason.
+    static bool savedInt(ModelChangePoint point, const char* what, int* out);
+    static bool intFromValue(eng::Object* saved, int* out, std::string* why);
+    static void saveInt(ModelChangePoint point, int value);
+
     const char* typeName() const override { return "ModelBase"; }
 
 protected:
-    // Reads a saved integer point: false (with a log line when the entry is
-    // damaged) when nothing usable is saved.
-    static bool savedInt(ModelChangePoint point, const char* what, int* out);
-    // An integer text (or integer) of a saved look; false with the reason otherwise.
-    static bool intFromValue(eng::Object* saved, int* out, std::string* why);
-    static void saveInt(ModelChangePoint point, int value);
     // The sprite shows the whole texture.
     static void showWhole(eng::Sprite* sprite, eng::Texture* texture);
 
@@ -408,14 +443,7 @@ private:
     void switchLayer(MakeupLayer layer, bool showReadyMade, int shape, bool save);
     void saveLayerCanvas(MakeupLayer layer);
     void restoreLayer(MakeupLayer layer, bool displayOnly, bool fresh);
-    // A canvas file of the writable folder as a sprite; null (logged) when the
-    // saved name is not a plain file name or the file is missing or damaged.
-    static eng::Sprite* loadCanvasPicture(const char* what, const std::string& name);
-    // The saved canvas file name under a point, or "" (logged when damaged).
-    static std::string savedFile(ModelChangePoint point, const char* what);
     eng::Rect strokeRect() const;
     eng::RenderTexture* penCanvas() const;
     void redrawAfterStroke();
-    bool saveCanvasFile(eng::RenderTexture* canvas, const std::string& name, ModelChangePoint point,
-                        const char* what);
 };
