@@ -24,6 +24,7 @@ const char* const kWingBackground = "dn_bg.jpg";
 const char* const kMusic = "BGM:005";
 const char* const kWelcome = "Wing:001";
 const char* const kStickerIcon = "icn_dn_sp_%d.png";
+const char* const kDetailPanelPicture = "pdp_bg.png";
 constexpr uint8_t kDragOpacity = 255;
 
 Vec2 visibleCentre() {
@@ -143,11 +144,30 @@ void DesignLayer::showWingView() {
     wing_->removeFromParent(false);
     addChild(wing_.get(), kWingZ);
     wing_->stopWingAnimating();
+    keepWingClearOfDetailPanel();
     setSecondPhotoSubject(wing_.get());
     if (model_) {
         model_->removeFromParent();
         model_ = nullptr;
     }
+}
+
+void DesignLayer::keepWingClearOfDetailPanel() {
+    if (!wing_) return;
+    // The variants panel stands at the right edge of the visible area.
+    Texture* panel = TextureCache::instance().load(kDetailPanelPicture);
+    if (!panel) return;
+    Director& d = Director::instance();
+    const float left = d.visibleOrigin().x;
+    const float freeRight = left + d.visibleSize().width - panel->contentSize().width - kPanelClearance;
+    const float half = wing_->wingSize().width / 2;
+    const Vec2 centre = visibleCentre();
+    float x = centre.x;
+    if (x + half <= freeRight) return;
+    x = freeRight - half;
+    // Too wide for the room beside the panel: in the middle of that room.
+    if (x - half < left) x = (left + freeRight) / 2;
+    wing_->moveForPainting(Vec2(x, centre.y));
 }
 
 void DesignLayer::turnPage(int page, int) {
@@ -184,6 +204,11 @@ void DesignLayer::detailClick(ToolSprite* tool, PromDetailIcon* icon) {
             wing_->changeWing(i, true, false);
             // A wing the game cannot show credits nothing.
             if (wing_->getWingIdx() != i) break;
+            // Chosen while shown alone (no princess could be built): it stays still in the middle.
+            if (isWingView() && i > 0) {
+                wing_->stopWingAnimating();
+                keepWingClearOfDetailPanel();
+            }
             if (i > 0) addProgress(kWings);
             addScore(kWings, pickedLock_, i == 0);
             break;

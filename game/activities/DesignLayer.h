@@ -45,6 +45,8 @@ public:
     static constexpr int kPrincessPage = 1;
     static constexpr int kWingPage = 2;
     static constexpr int kStickerPage = 3;
+    // Room kept between the wing and the variants panel.
+    static constexpr float kPanelClearance = 8;
     // Fade of the pen tool's image while a stroke is painted.
     static constexpr float kPenFadeSeconds = 0.25f;
     // The welcome voice comes this long after the activity opens.
@@ -100,6 +102,9 @@ public:
 private:
     // The wing alone and still in the middle, on the workshop background.
     void showWingView();
+    // On a narrow screen the open variants panel would cover the centred
+    // wing's right side: the wing moves left, clear of it, as far as it fits.
+    void keepWingClearOfDetailPanel();
     // Gives the background a texture (creating it at the visible centre first).
     void showBackground(eng::Texture* texture, const char* name);
     // A world point in the line art's node space.

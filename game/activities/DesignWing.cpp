@@ -371,15 +371,21 @@ void DesignWing::createWingAnimating() {
 void DesignWing::stopWingAnimating() {
     Director& d = Director::instance();
     const Vec2 centre = d.visibleOrigin() + Vec2(d.visibleSize().width / 2, d.visibleSize().height / 2);
-    setPosition(parent() ? parent()->toLocal(centre) : centre);
     for (Node* n : {static_cast<Node*>(display1_), static_cast<Node*>(display2_), static_cast<Node*>(lineArt_)}) {
         if (!n) continue;
         n->stopActions();
         n->setScale(1);
     }
+    moveForPainting(centre);
+}
+
+void DesignWing::moveForPainting(Vec2 world) {
+    setPosition(parent() ? parent()->toLocal(world) : world);
     for (Half& h : halves_)
         if (h.canvas) h.canvas->setPosition(originInWorld());
 }
+
+Size DesignWing::wingSize() const { return lineArt_ ? lineArt_->contentSize() : Size(); }
 
 bool DesignWing::isFlapping() const { return lineArt_ && lineArt_->actionCount() > 0; }
 

@@ -120,6 +120,10 @@ public:
     void createWingAnimating();
     // Stops flapping and centres the wing on the visible area, for painting.
     void stopWingAnimating();
+    // Moves the still wing (and where strokes land on its canvases) to a world point.
+    void moveForPainting(eng::Vec2 world);
+    // The wing's size (its line art's; zero without a wing).
+    eng::Size wingSize() const;
     bool isFlapping() const;
 
     // --- stickers ----------------------------------------------------------------------

@@ -529,6 +529,56 @@ TEST_F(DesignTest, PageTwoShowsTheWingAloneAndPageOneThePrincessWearingItAgain) 
     EXPECT_TRUE(flap.together);
 }
 
+TEST_F(DesignTest, OnATallPhoneTheWingStandsClearOfTheVariantsAndStrokesLandUnderTheFinger) {
+    DesignLayer* l = stage(0, 540, 1170);
+    ASSERT_NE(l, nullptr);
+    wing()->changeWing(9, true, true);
+    turnTo(2);
+    tapVariant(2, 7);
+    Director& d = Director::instance();
+    const PropDetailPanle* variants = panel()->getPropDetailPanle();
+    ASSERT_NE(variants, nullptr);
+    const Rect box = variants->getBgImg()->bounds();
+    const float panelLeft = variants->toWorld(box.origin).x;
+    const Vec2 at = worldOf(wing());
+    const float half = wing()->wingSize().width / 2;
+    EXPECT_LE(at.x + half, panelLeft) << "not hidden by the open variants";
+    EXPECT_GE(at.x - half, d.visibleOrigin().x) << "nor cut by the screen's edge";
+    EXPECT_FLOAT_EQ(at.y, centre().y);
+    EXPECT_EQ(wing()->getCanvas(2)->position(), at);
+    const Color3B colour = wing()->getPenColour();
+    const Vec2 painted = paintHalf(2);
+    EXPECT_LE(channelDiff(pixelAt(wing()->getOutput(2), painted), colour), 12) << "the paint is where the finger was";
+}
+
+TEST_F(DesignTest, EveryWingFitsTheWingViewAboveTheStripAtBothFrames) {
+    for (const home_test::Frame& f : home_test::kFrames) {
+        if (std::string(f.name) == "tablet") continue;
+        SCOPED_TRACE(f.name);
+        harness_.reset();
+        PropDetailPanle::resetProcessState();
+        DesignLayer* l = stage(1, f.width, f.height);
+        ASSERT_NE(l, nullptr);
+        Director& d = Director::instance();
+        const Rect visible(d.visibleOrigin(), d.visibleSize());
+        const Rect strip = panel()->getBgImg()->bounds();
+        const float stripTop = panel()->getBgImg()->parent()->toWorld(Vec2(0, strip.maxY())).y;
+        for (int w = 1; w <= DesignWing::kMaxWing; ++w) {
+            SCOPED_TRACE(w);
+            l->turnPage(1, 3);
+            wing()->changeWing(w, true, true);
+            l->turnPage(2, 3);
+            ASSERT_TRUE(l->isWingView());
+            const Vec2 at = worldOf(wing());
+            const Size size = wing()->wingSize();
+            EXPECT_GE(at.x - size.width / 2, visible.minX());
+            EXPECT_LE(at.x + size.width / 2, visible.maxX());
+            EXPECT_GE(at.y - size.height / 2, stripTop) << "above the strip";
+            EXPECT_LE(at.y + size.height / 2, visible.maxY());
+        }
+    }
+}
+
 // --- painting ------------------------------------------------------------------------------------------
 
 TEST_F(DesignTest, EachPenPaintsItsOwnHalfAndTheEraserPaintsTheLavenderBack) {
@@ -808,6 +858,8 @@ TEST_F(DesignTest, WithoutAPrincessTheActivityOpensOnTheWing) {
     EXPECT_TRUE(l->isWingView()) << "still the wing, without a princess to wear it";
     tapVariant(0, 5);
     EXPECT_EQ(wing()->getWingIdx(), 5);
+    EXPECT_EQ(worldOf(wing()), centre()) << "a wing chosen here stays in the middle, still";
+    EXPECT_FALSE(wing()->isFlapping());
 }
 
 // --- the way in and out -------------------------------------------------------------------------------------
