@@ -582,17 +582,19 @@ TEST_F(DesignTest, EveryWingFitsTheWingViewAboveTheStripAtBothFrames) {
 // --- painting ------------------------------------------------------------------------------------------
 
 TEST_F(DesignTest, EachPenPaintsItsOwnHalfAndTheEraserPaintsTheLavenderBack) {
+    // Pen 1 takes its colours from "brush1Col.plist", pen 2 from "brush2Col.plist".
     const struct {
         int tool, variant, half;
         bool eraser;
-        int step;  // credited by the stroke, -1 none
+        Color3B colour;  // of the pen's palette
+        int step;        // credited by the stroke, -1 none
         const char* file;
         const char* sound;
     } cases[] = {
-        {2, 4, 2, false, 102, "wingBrush_1_406.png", "Common:019"},
-        {1, 9, 1, false, 101, "wingBrush_1_405.png", "Common:019"},
-        {1, 0, 1, true, -1, "wingBrush_1_405.png", "Common:wipe"},
-        {2, 0, 2, true, -1, "wingBrush_1_406.png", "Common:wipe"},
+        {2, 4, 2, false, {90, 100, 220}, 102, "wingBrush_1_406.png", "Common:019"},
+        {1, 9, 1, false, {64, 224, 208}, 101, "wingBrush_1_405.png", "Common:019"},
+        {1, 0, 1, true, DesignWing::kDefaultColour, -1, "wingBrush_1_405.png", "Common:wipe"},
+        {2, 0, 2, true, DesignWing::kDefaultColour, -1, "wingBrush_1_406.png", "Common:wipe"},
     };
     DesignLayer* l = stage(1);
     ASSERT_NE(l, nullptr);
@@ -606,7 +608,8 @@ TEST_F(DesignTest, EachPenPaintsItsOwnHalfAndTheEraserPaintsTheLavenderBack) {
         ASSERT_TRUE(panel()->isBrushMode());
         EXPECT_EQ(wing()->getPenType(), WingPenType(c.half));
         EXPECT_EQ(wing()->isPenEraser(), c.eraser);
-        const Color3B colour = c.eraser ? DesignWing::kDefaultColour : wing()->getPenColour();
+        if (!c.eraser) EXPECT_EQ(wing()->getPenColour(), c.colour);
+        const Color3B colour = c.colour;
         Retained<Image> otherBefore = wing()->getCanvas(3 - c.half)->readImage(true);
         const size_t steps = l->doneSteps().size();
         KVAudio::sound.reset();
@@ -844,6 +847,37 @@ TEST_F(DesignTest, AContestRivalsWingShowsItsTintedHalvesWithoutCanvases) {
 }
 
 // --- failures -----------------------------------------------------------------------------------------------
+
+TEST_F(DesignTest, ADamagedSavedWingFallsBackToItsDefaults) {
+    open();
+    DataCenterHander::setEnterModelIdx(3);
+    const struct {
+        const char* what;
+        Object* canvas1;  // under 405 (wing 3, pen 1)
+        Object* stickers;  // under 435
+    } cases[] = {
+        {"a path instead of a name", String::create("../modelInfos.plist"), nullptr},
+        {"a missing file", String::create("wingBrush_3_405.png"), String::create("not a list")},
+        {"an empty name and a damaged sticker", String::create(""), Array::create(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataCenterHander::saveModelChange(MCP_WING, DataCenterHander::convertIntToCCString(3));
+        DataCenterHander::saveModelChange(wingBrushPoint(3, 1), c.canvas1);
+        if (auto* list = as<Array>(c.stickers)) {
+            Dictionary* broken = Dictionary::create();
+            broken->set(kTrimAttriIdx, String::create("seven"));
+            list->add(broken);
+        }
+        DataCenterHander::saveModelChange(wingTrimPoint(3), c.stickers);
+        DesignWing* w = DesignWing::create(false);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->getWingIdx(), 3);
+        const Vec2 inside = solidPointOf(w, 1);
+        EXPECT_LE(channelDiff(pixelAt(w->getOutput(1), inside), DesignWing::kDefaultColour), 2) << "the default lavender";
+        EXPECT_EQ(w->getAppliqueList() ? w->getAppliqueList()->count() : 0u, 0u);
+    }
+}
 
 TEST_F(DesignTest, WithoutAPrincessTheActivityOpensOnTheWing) {
     DesignLayer* l = stage(1, 768, 1152, Language::English, packWithout({"mf_model1.png"}));
