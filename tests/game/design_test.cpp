@@ -5,7 +5,7 @@
 // prom, from the saved look alone), the activity without a princess, and the
 // way in from the hub to the heart flying into her meter. On the real asset
 // pack with a virtual clock and injected touches through the real tools strip.
-#include "home_fixture.h"
+#include "ActivityFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,8 @@
 #include "activities/DesignModel.h"
 #include "activities/DesignWing.h"
 #include "activities/MiniGameController.h"
-#include "audio/KVUtils.h"
 #include "app/LoadingLayer.h"
+#include "audio/KVUtils.h"
 #include "core/Director.h"
 #include "core/Value.h"
 #include "model/ColorSprite.h"
@@ -35,6 +35,7 @@
 #include "render/Image.h"
 #include "scene/CellList.h"
 #include "scene/Emitter.h"
+#include "scene/ProgressSprite.h"
 #include "scene/RenderTexture.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -43,29 +44,13 @@ using namespace eng;
 
 namespace {
 
-// --- helpers of this file (to move onto the shared activity fixture) -----------------------------
+using gt::channelDiff;
+using gt::savedCount;
+using gt::savedInt;
+using gt::savedText;
 
 std::string textureOf(Sprite* s) {
     return s ? std::filesystem::path(s->textureFile()).filename().string() : std::string("<none>");
-}
-
-int savedInt(ModelChangePoint point) {
-    auto* v = as<Value>(DataCenterHander::getModelChange(point));
-    return v ? v->asInt() : -999;
-}
-
-std::string savedText(ModelChangePoint point) {
-    auto* v = as<Value>(DataCenterHander::getModelChange(point));
-    return v ? v->asString() : std::string();
-}
-
-size_t savedCount(ModelChangePoint point) {
-    auto* list = as<Array>(DataCenterHander::getModelChange(point));
-    return list ? list->count() : 0;
-}
-
-int channelDiff(Color4B a, Color3B b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
 bool samePixels(Image* a, Image* b) {
@@ -73,15 +58,10 @@ bool samePixels(Image* a, Image* b) {
     return std::equal(a->data(), a->data() + a->dataSize(), b->data());
 }
 
-// A render texture's pixel at a point of the wing's node space (textures of
-// the wing are centred on its origin).
+// The pixel of one of the wing's render textures (all centred on the wing's
+// origin) at a point of the wing's node space.
 Color4B pixelAt(RenderTexture* texture, Vec2 local) {
-    if (!texture) return Color4B(0, 0, 0, 0);
-    Retained<Image> img = texture->readImage(true);
-    const int x = int(std::floor(local.x + texture->pixelWidth() / 2.0f));
-    const int row = int(std::floor(texture->pixelHeight() / 2.0f - local.y));
-    if (x < 0 || row < 0 || x >= img->width() || row >= img->height()) return Color4B(0, 0, 0, 0);
-    return img->pixel(x, row);
+    return texture ? gt::pixelOf(texture, local) : Color4B(0, 0, 0, 0);
 }
 
 // A point of the wing's node space in the middle of a horizontal run of 80
@@ -107,37 +87,20 @@ Vec2 solidPointOf(DesignWing* wing, int half) {
     return Vec2();
 }
 
-class DesignTest : public home_test::ScreenTest {
+class DesignTest : public gt::ActivityTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        StartLayer::resetProcessState();
-    }
-    void TearDown() override {
-        PropDetailPanle::resetProcessState();
-        StartLayer::resetProcessState();
-        ScreenTest::TearDown();
-    }
-
     // Wing design for `princess`, made by the factory, initialised as the
     // curtain does and shown as the running screen, its strip's opening glide over.
     DesignLayer* stage(int princess = 1, int width = 768, int height = 1152, Language language = Language::English,
                        const std::string& pack = home_test::packDir()) {
-        if (!harness_) open(width, height, language, pack);
-        DataCenterHander::setEnterModelIdx(princess);
-        auto* layer = dynamic_cast<DesignLayer*>(MiniGameController::miniGameLayer(6));
-        EXPECT_NE(layer, nullptr) << "index 6 makes wing design";
-        if (!layer) return nullptr;
-        layer->init();
-        layer->autorelease();
-        layer->setBackActive(true);
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
-        h().advanceSeconds(1.2);
-        layer_ = layer;
-        return layer;
+        Stage s;
+        s.princess = princess;
+        s.width = width;
+        s.height = height;
+        s.language = language;
+        s.assetRoot = pack;
+        layer_ = stageActivity<DesignLayer>(6, s);
+        return layer_;
     }
 
     // Ends the activity as leaving it does: the layer goes and the look is written.
@@ -148,55 +111,7 @@ protected:
         ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
     }
 
-    // A copy of the pack without some pictures.
-    std::string packWithout(const std::vector<std::string>& pictures) {
-        namespace fs = std::filesystem;
-        const fs::path root = fs::path(assets_.path()) / "pack-without";
-        fs::create_directories(root / "image");
-        for (const auto& entry : fs::directory_iterator(home_test::packDir()))
-            if (entry.path().filename() != "image")
-                fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(fs::path(home_test::packDir()) / "image")) {
-            const std::string name = entry.path().filename().string();
-            if (std::find(pictures.begin(), pictures.end(), name) == pictures.end())
-                fs::create_symlink(entry.path(), root / "image" / name);
-        }
-        return root.string();
-    }
-
-    ToolsPanel* panel() { return layer_->toolsPanel(); }
     DesignWing* wing() { return layer_->wing(); }
-
-    Vec2 worldOfTool(int nest) {
-        ToolSprite* t = panel()->toolAt(nest);
-        EXPECT_NE(t, nullptr) << "no tool " << nest;
-        return t ? panel()->getSeledToolNestParent()->toWorld(t->position()) : Vec2();
-    }
-
-    void gesture(Vec2 from, const std::vector<Vec2>& moves) {
-        h().touchDown(from);
-        h().step();
-        Vec2 last = from;
-        for (Vec2 m : moves) {
-            last = from + m;
-            h().touchMove(last);
-            h().step();
-        }
-        h().touchUp(last);
-        h().step();
-    }
-
-    // Swipes the strip on to `page` (or back to it).
-    void turnTo(int page) {
-        for (int guard = 0; guard < 6 && panel()->getCurrentPage() != page; ++guard) {
-            const float dir = panel()->getCurrentPage() < page ? -1.f : 1.f;
-            gesture(panel()->getBgImg()->position() + Vec2(-100 * dir, 0), {Vec2(60 * dir, 0), Vec2(150 * dir, 0)});
-            h().advanceSeconds(0.3);
-        }
-        ASSERT_EQ(panel()->getCurrentPage(), page);
-    }
-
-    static int pageOf(int nest) { return nest == 0 ? 1 : nest <= 2 ? 2 : 3; }
 
     // Opens a tool's detail panel by tapping the tool (on its page).
     PropDetailPanle* openTool(int nest) {
@@ -267,23 +182,10 @@ protected:
         h().step();
     }
 
-    // Where the pen's colour lands relative to the finger.
-    Vec2 penOffset() {
-        const Vec2 far(-3000, -3000);
-        wing()->paintStart(layer_, 1, far);
-        const Vec2 offset = wing()->brushPoint() - far;
-        wing()->removePaintPen();
-        return offset;
-    }
-
-    // A stroke through the strip in brush mode whose colour runs from `from` to
-    // `to` (world), in moves of 6 units.
+    // A stroke through the strip in brush mode whose colour runs from `from`
+    // to `to` (world), in moves of 6 units.
     void stroke(Vec2 from, Vec2 to) {
-        const Vec2 offset = penOffset();
-        const int moves = std::max(1, int(from.distance(to) / 6));
-        std::vector<Vec2> path;
-        for (int k = 1; k <= moves; ++k) path.push_back((to - from) * (float(k) / moves));
-        gesture(from - offset, path);
+        brushStroke(from, to, gt::penOffset(wing(), layer_, DesignLayer::kPenZ), 6);
     }
 
     // A colour stroke across the solid middle of a half; the point it crossed (wing space).
@@ -315,9 +217,6 @@ protected:
         }
         return f;
     }
-
-    // Lets a second pass so the next step can be credited.
-    void nextCredit() { h().advanceSeconds(1.1); }
 
     DesignLayer* layer_ = nullptr;
 };
@@ -426,7 +325,7 @@ TEST_F(DesignTest, AChosenWingFlapsAtItsPlaceBehindHerAndWingZeroTakesItOff) {
     ASSERT_NE(l, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wing);
-        nextCredit();
+        nextSecond();
         if (c.wing <= 12) tapVariant(0, c.wing);
         else wing()->changeWing(c.wing, true, false);
         DesignWing* w = wing();
@@ -474,7 +373,7 @@ TEST_F(DesignTest, AChosenWingFlapsAtItsPlaceBehindHerAndWingZeroTakesItOff) {
     wing()->addApplique(2, true, kNoPosition);
     h().advanceSeconds(3);  // the sparkles of the choices are over
     const size_t steps = l->doneSteps().size();
-    nextCredit();
+    nextSecond();
     tapVariant(0, 0);
     DesignWing* w = wing();
     EXPECT_EQ(w->getWingIdx(), 0);
@@ -599,11 +498,11 @@ TEST_F(DesignTest, EachPenPaintsItsOwnHalfAndTheEraserPaintsTheLavenderBack) {
     DesignLayer* l = stage(1);
     ASSERT_NE(l, nullptr);
     tapVariant(0, 3);
-    nextCredit();
+    nextSecond();
     turnTo(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.tool) + ":" + std::to_string(c.variant));
-        nextCredit();
+        nextSecond();
         tapVariant(c.tool, c.variant);
         ASSERT_TRUE(panel()->isBrushMode());
         EXPECT_EQ(wing()->getPenType(), WingPenType(c.half));
@@ -672,7 +571,7 @@ TEST_F(DesignTest, StickersGoOnByTapOrWhereDroppedOnTheWingOnly) {
     DesignLayer* l = stage(1);
     ASSERT_NE(l, nullptr);
     tapVariant(0, 4);
-    nextCredit();
+    nextSecond();
     tapVariant(3, 6);
     DesignWing* w = wing();
     ASSERT_NE(w->getAppliqueList(), nullptr);
@@ -692,7 +591,7 @@ TEST_F(DesignTest, StickersGoOnByTapOrWhereDroppedOnTheWingOnly) {
     EXPECT_TRUE(l->isWingView()) << "the stickers are on page 3";
 
     // Dropped on the wing: where it was dropped.
-    nextCredit();
+    nextSecond();
     const Vec2 on = w->toWorld(solidPointOf(w, 2));
     dropVariant(3, 2, on);
     ASSERT_EQ(w->getAppliqueList()->count(), 2u);
@@ -704,7 +603,7 @@ TEST_F(DesignTest, StickersGoOnByTapOrWhereDroppedOnTheWingOnly) {
     // Off the wing: not added, nothing credited.
     const int score = l->toolScores().at(3);
     const float progress = l->progress();
-    nextCredit();
+    nextSecond();
     dropVariant(3, 3, w->toWorld(Vec2(-300, 300)));
     EXPECT_EQ(w->getAppliqueList()->count(), 2u);
     EXPECT_EQ(savedCount(wingTrimPoint(4)), 2u);
@@ -779,13 +678,13 @@ TEST_F(DesignTest, LeavingAndComingBackRestoresTheWingByteForByteAndThePromCanBu
     DesignLayer* l = stage(2);
     ASSERT_NE(l, nullptr);
     tapVariant(0, 7);
-    nextCredit();
+    nextSecond();
     tapVariant(1, 3);
     paintHalf(1);
-    nextCredit();
+    nextSecond();
     tapVariant(2, 11);
     paintHalf(2);
-    nextCredit();
+    nextSecond();
     tapVariant(3, 1);
     wing()->addApplique(9, true, wing()->getwingGG()->toLocal(wing()->toWorld(solidPointOf(wing(), 2))));
     auto* mirrored = wing()->getAppliqueList()->atAs<TrimSprite>(1);
@@ -899,41 +798,20 @@ TEST_F(DesignTest, WithoutAPrincessTheActivityOpensOnTheWing) {
 // --- the way in and out -------------------------------------------------------------------------------------
 
 TEST_F(DesignTest, FromTheHubThroughThreeStepsToTheHeartInHerMeter) {
-    open();
-    DataCenterHander::setEnterModelIdx(1);
-    // The room scrolled so that the wings entry (300 right of its middle) is in view.
-    StartLayer::setRememberedRoomPosition(Vec2(centre().x - 300, centre().y));
-    auto* hub = new StartLayer(-1);
-    hub->init();
-    hub->autorelease();
-    hub->setBackActive(true);
-    Scene* scene = Scene::create();
-    scene->addChild(hub);
-    h().showScene(scene);
-    h().step();
-    MiniGameNode* entry = hub->entry(6);
-    ASSERT_NE(entry, nullptr);
-    h().tap(worldOf(entry));
-    h().step();
-    auto* loading = h().find<LoadingLayer>();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_NE(dynamic_cast<DesignLayer*>(loading->nextLayer()), nullptr) << "the wings entry opens wing design";
-    h().advanceSeconds(2.5);
-    layer_ = h().find<DesignLayer>();
-    ASSERT_NE(layer_, nullptr);
+    layer_ = enterThroughHub<DesignLayer>(6, 1);
+    ASSERT_NE(layer_, nullptr) << "the wings entry opens wing design";
     EXPECT_EQ(layer_->getMiniGameIdx(), 6);
-    h().advanceSeconds(1.2);
 
     // A wing, a colour stroke and a sticker: three distinct steps.
     tapVariant(0, 2);
-    nextCredit();
+    nextSecond();
     tapVariant(1, 6);
     paintHalf(1);
-    nextCredit();
+    nextSecond();
     EXPECT_FALSE(layer_->isSuccessOver());
     tapVariant(3, 4);
     EXPECT_FLOAT_EQ(layer_->progress(), 3);
-    h().advanceSeconds(4.5);  // the last heart lands in the gauge
+    h().advanceSeconds(kHeartFlight + 0.5);  // the last heart lands in the gauge
     EXPECT_TRUE(layer_->isSuccessOver());
     EXPECT_EQ(DataCenterHander::getPreAddHearts(), 1);
 
@@ -950,6 +828,9 @@ TEST_F(DesignTest, FromTheHubThroughThreeStepsToTheHeartInHerMeter) {
     size_t flying = 0;
     for (Node* n : back->children()) flying += n->zOrder() == 208 ? 1 : 0;
     EXPECT_EQ(flying, 1u) << "one heart flies into the meter";
+    const float from = back->heartBar()->percent();
+    h().advanceSeconds(3.6);
+    EXPECT_GT(back->heartBar()->percent(), from) << "and the meter fills";
     EXPECT_TRUE(gt::exists(writable("wingBrush_1_403.png"))) << "the painted half of wing 2 was written";
 }
 
