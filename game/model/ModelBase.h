@@ -298,7 +298,7 @@ public:
 
     const char* typeName() const override { return "ModelBase"; }
 
-protected:
+    // --- saved-look helpers, shared with the other holders of a saved look (the nail hand) ---
     // Reads a saved integer point: false (with a log line when the entry is
     // damaged) when nothing usable is saved.
     static bool savedInt(ModelChangePoint point, const char* what, int* out);
@@ -307,12 +307,24 @@ protected:
     static void saveInt(ModelChangePoint point, int value);
     // The sprite shows the whole texture.
     static void showWhole(eng::Sprite* sprite, eng::Texture* texture);
-
     // A file name from a pattern with one integer conversion.
     static std::string fileFor(const char* pattern, int index);
     // A layer's picture through the texture cache; null (log: the change is
     // refused) when the pack does not hold it.
     static eng::Texture* loadLayerPicture(const char* what, const char* pattern, int index);
+    // A canvas file of the writable folder as a sprite; null (logged) when the
+    // saved name is not a plain file name or the file is missing or damaged.
+    // Decoded past the texture cache, so a repainted canvas never comes back stale.
+    static eng::Sprite* loadCanvasPicture(const char* what, const std::string& name);
+    // The saved canvas file name under a point, or "" (logged when damaged).
+    static std::string savedFile(ModelChangePoint point, const char* what);
+    // Writes a canvas as a PNG with straight alpha into the writable folder
+    // (atomically: a temporary file renamed over the old one) and hands the bare
+    // name to the data centre under `point`. False (logged, nothing saved) on failure.
+    static bool saveCanvasFile(eng::RenderTexture* canvas, const std::string& name, ModelChangePoint point,
+                               const char* what);
+
+protected:
     // Builds the body: the picture, the position and the eyes.
     bool buildBody(bool full, int modelIdx);
 
@@ -408,14 +420,7 @@ private:
     void switchLayer(MakeupLayer layer, bool showReadyMade, int shape, bool save);
     void saveLayerCanvas(MakeupLayer layer);
     void restoreLayer(MakeupLayer layer, bool displayOnly, bool fresh);
-    // A canvas file of the writable folder as a sprite; null (logged) when the
-    // saved name is not a plain file name or the file is missing or damaged.
-    static eng::Sprite* loadCanvasPicture(const char* what, const std::string& name);
-    // The saved canvas file name under a point, or "" (logged when damaged).
-    static std::string savedFile(ModelChangePoint point, const char* what);
     eng::Rect strokeRect() const;
     eng::RenderTexture* penCanvas() const;
     void redrawAfterStroke();
-    bool saveCanvasFile(eng::RenderTexture* canvas, const std::string& name, ModelChangePoint point,
-                        const char* what);
 };
