@@ -34,8 +34,11 @@ const char* const kPanelFile = "NailTPS.plist";
 NailHand* NailHand::create() { return createObject<NailHand>(); }
 
 NailHand::~NailHand() {
-    // The pen lives in the activity's layer; take it away with the hand.
-    removePaintPen();
+    // The pen is a child of the activity's layer, which takes it away (and may be
+    // tearing its children down right now): only let go of it here.
+    pen_ = nullptr;
+    penTip_ = nullptr;
+    penKeep_.reset();
 }
 
 bool NailHand::init() {

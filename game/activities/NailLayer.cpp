@@ -35,6 +35,12 @@ NailLayer::NailLayer() = default;
 NailLayer::~NailLayer() {
     // The panels are children and go with the layer; make sure neither calls back meanwhile.
     if (trimPanel_) trimPanel_->relatedObj(nullptr);
+    // A stroke still under the finger (the activity left before the touch ended)
+    // keeps what it painted: it ends here, saving its layer, before the children go.
+    if (hand_) {
+        if (hand_->getPaintPen()) hand_->paintEnd(eng::Vec2(), eng::Vec2());
+        hand_->removePaintPen();
+    }
 }
 
 bool NailLayer::init() {

@@ -1003,6 +1003,25 @@ TEST_F(NailTest, ARepaintedCanvasComesBackAsRepaintedNotAsTheFirstVersion) {
     EXPECT_GT(canvasPixel(hand()->getPolishCanvas(), hand()->getPolishDisplay(), kMiddleNail).a, 200);
 }
 
+TEST_F(NailTest, LeavingInTheMiddleOfAStrokeKeepsWhatItPainted) {
+    NailLayer* l = stage();
+    ASSERT_NE(l, nullptr);
+    tapVariant(1, 2);
+    const Vec2 offset = penOffset();
+    const Vec2 from = onHand(kMiddleNail + Vec2(0, -10)) - offset;
+    h().touchDown(from);
+    h().step();
+    h().touchMove(from + Vec2(0, 10));
+    h().step();
+    ASSERT_NE(hand()->getPaintPen(), nullptr);
+    const std::vector<uint8_t> painted = pixelsOf(hand()->getPolishCanvas());
+    // The activity goes while the finger is still down.
+    NailLayer* back = comeBack();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(savedText(MCP_NAIL_POLISH_BRUSH), "polishBrush0.png");
+    EXPECT_EQ(pixelsOf(hand()->getPolishCanvas()), painted);
+}
+
 TEST_F(NailTest, DamagedSavedPartsFallBackToTheirDefaultAndLeaveTheRestAndTheFilesAlone) {
     open();
     DataCenterHander::setEnterModelIdx(0);
