@@ -706,7 +706,9 @@ TEST_F(NailTest, AppliquesGoToARandomPointOrWhereDroppedAndTheSixteenthPushesThe
     Array* list = hd->getAppliqueList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1u);
-    auto* first = list->atAs<TrimSprite>(0);
+    // Held here so that it can be looked at after the hand lets it go.
+    Retained<TrimSprite> keepFirst(list->atAs<TrimSprite>(0));
+    TrimSprite* first = keepFirst.get();
     EXPECT_EQ(textureOf(first), "nail_ale_2.png");
     EXPECT_EQ(first->zOrder(), 200);
     const Vec2 p = first->position();
