@@ -1110,7 +1110,7 @@ TEST_F(NailTest, IndexesTheConfigurationDoesNotOfferAreRefused) {
 
 // ---- the route ----------------------------------------------------------------------------------
 
-TEST_F(NailTest, FromTheHubThroughSixStepsToTheHeartInTheHub) {
+TEST_F(NailTest, FromTheHubThroughEveryToolBackToTheHeartAndInAgainWithEverythingRestored) {
     open();
     DataCenterHander::setEnterModelIdx(0);
     buyMagic();
@@ -1124,35 +1124,84 @@ TEST_F(NailTest, FromTheHubThroughSixStepsToTheHeartInTheHub) {
     scene->addChild(hub);
     h().showScene(scene);
     h().step();
-    MiniGameNode* entry = hub->entry(5);
-    ASSERT_NE(entry, nullptr);
-    h().tap(worldOf(entry));
-    h().step();
-    ASSERT_NE(loading(), nullptr);
-    h().advanceSeconds(2.0);
-    layer_ = h().find<NailLayer>();
+    auto enterNails = [&](StartLayer* from) {
+        MiniGameNode* entry = from->entry(5);
+        ASSERT_NE(entry, nullptr);
+        h().tap(worldOf(entry));
+        h().step();
+        ASSERT_NE(loading(), nullptr);
+        h().advanceSeconds(2.0);
+        layer_ = h().find<NailLayer>();
+        ASSERT_NE(layer_, nullptr);
+        EXPECT_EQ(layer_->getMiniGameIdx(), 5);
+        h().advanceSeconds(1.2);
+    };
+    enterNails(hub);
     ASSERT_NE(layer_, nullptr);
-    EXPECT_EQ(layer_->getMiniGameIdx(), 5);
-    h().advanceSeconds(1.2);
 
-    // A shape, polish, a pattern, magic nails, an appliqué and a ring: six steps.
+    // A shape, polish, a pattern, a tattoo and flowers: five steps.
     tapVariant(0, 1);
     nextCredit();
     paintNail(1, 2, kMiddleNail);
     nextCredit();
     paintNail(3, 3, kNails[1]);
     nextCredit();
-    tapVariant(4, 2);
+    tapVariant(5, 4);
+    brush(kBackOfHand + Vec2(-50, 0), kBackOfHand + Vec2(50, 0));
     nextCredit();
-    tapVariant(6, 1);
+    turnTo(2);
+    const Vec2 at = worldOfTool(2);
+    h().touchDown(at);
+    h().step();
+    h().touchMove(at + Vec2(0, 30));
+    h().step();
+    Node* image = panel()->toolAt(2)->dragTraget();
+    const Vec2 finger = onHand(kNails[3]) - (NailLayer::flowerTip(image, Vec2()) - Vec2());
+    for (int k = -5; k <= 5; ++k) {
+        h().touchMove(finger + Vec2(0, float(k) * 4));
+        h().step();
+    }
+    h().touchUp(finger);
+    h().step();
     nextCredit();
+    EXPECT_EQ(layer_->doneSteps(), (std::set<int>{0, 2, 101, 102, 103}));
     EXPECT_FALSE(layer_->isSuccessOver());
-    tapVariant(7, 1);
-    EXPECT_EQ(layer_->doneSteps(), (std::set<int>{0, 101, 102, 4, 6, 7}));
+
+    // Magic nails make the sixth step; taking them off shows the paint unchanged.
+    NailHand* hd = hand();
+    const std::vector<uint8_t> polish = pixelsOf(hd->getPolishDisplay());
+    const std::vector<uint8_t> pattern = pixelsOf(hd->getPicDisplay());
+    const std::vector<uint8_t> flower = pixelsOf(hd->getFlowerDisplay());
+    tapVariant(4, 2);
+    EXPECT_FALSE(hd->getPolishDisplay()->isVisible());
+    nextCredit();
+    tapVariant(4, 0);
+    EXPECT_EQ(pixelsOf(hd->getPolishDisplay()), polish);
+    EXPECT_EQ(pixelsOf(hd->getPicDisplay()), pattern);
+    EXPECT_EQ(pixelsOf(hd->getFlowerDisplay()), flower);
+
+    // An appliqué, two rings, and the first ring moved to the middle finger.
+    tapVariant(6, 1);
+    tapVariant(7, 2);
+    tapVariant(7, 4);
+    EXPECT_EQ(hd->ringSlot(0)->getRingIdx(), 2);
+    EXPECT_EQ(hd->ringSlot(1)->getRingIdx(), 4);
+    gesture(onHand(hd->ringSlot(0)->position()),
+            {Vec2(40, 40), onHand(hd->ringSlot(2)->position()) - onHand(hd->ringSlot(0)->position())});
+    EXPECT_EQ(hd->ringSlot(0)->getRingIdx(), -1);
+    EXPECT_EQ(hd->ringSlot(2)->getRingIdx(), 2);
+
     h().advanceSeconds(4.5);
     EXPECT_TRUE(layer_->isSuccessOver());
     EXPECT_EQ(DataCenterHander::getPreAddHearts(), 1);
-    EXPECT_EQ(DataCenterHander::getScore(5), 6 * 202);
+    // Every tool used scores 101 × 2 once; the magic nails were taken off again.
+    EXPECT_EQ(DataCenterHander::getScore(5), 7 * 202);
+
+    const std::vector<uint8_t> polishCanvas = pixelsOf(hd->getPolishCanvas());
+    const std::vector<uint8_t> patternCanvas = pixelsOf(hd->getPicCanvas());
+    const std::vector<uint8_t> flowerCanvas = pixelsOf(hd->getFlowerCanvas());
+    const std::vector<uint8_t> tattoo = pixelsOf(hd->getTattooDisplay());
+    const Vec2 alePosition = hd->getAppliqueList()->atAs<TrimSprite>(0)->position();
 
     // Home: the hub takes the held heart.
     const int hearts = DataCenterHander::getHearts();
@@ -1165,6 +1214,27 @@ TEST_F(NailTest, FromTheHubThroughSixStepsToTheHeartInTheHub) {
     h().advanceSeconds(4.0);
     EXPECT_EQ(DataCenterHander::getHearts(), hearts + 1);
     EXPECT_EQ(DataCenterHander::getPreAddHearts(), 0);
+
+    // And in again, the way an entry opens it (the hub may be busy with its prom
+    // letter now): the hand is rebuilt from the saved look.
+    ASSERT_TRUE(LoadingLayer::create()->setCurrentAndNextLayer(back, MiniGameController::miniGameLayer(5), true));
+    h().advanceSeconds(3.2);
+    layer_ = h().find<NailLayer>();
+    ASSERT_NE(layer_, nullptr);
+    NailHand* again = hand();
+    EXPECT_EQ(again->getSharpIdx(), 1);
+    EXPECT_LT(again->getMagicIdx(), 1);
+    EXPECT_EQ(pixelsOf(again->getPolishCanvas()), polishCanvas);
+    EXPECT_EQ(pixelsOf(again->getPicCanvas()), patternCanvas);
+    EXPECT_EQ(pixelsOf(again->getFlowerCanvas()), flowerCanvas);
+    EXPECT_EQ(pixelsOf(again->getTattooDisplay()), tattoo);
+    EXPECT_EQ(pixelsOf(again->getPolishDisplay()), polish);
+    ASSERT_NE(again->getAppliqueList(), nullptr);
+    ASSERT_EQ(again->getAppliqueList()->count(), 1u);
+    EXPECT_EQ(again->getAppliqueList()->atAs<TrimSprite>(0)->position(), alePosition);
+    const int rings[] = {-1, 4, 2, -1, -1};
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(again->ringSlot(f)->getRingIdx(), rings[f]) << f;
+    EXPECT_FALSE(layer_->isSuccessOver()) << "a new visit starts its gauge again";
 }
 
 }  // namespace
