@@ -4,7 +4,7 @@
 // the sticker panel's page, rings filled, replaced and dragged between
 // fingers, damaged saves, and the way in from the hub to a completed activity.
 // Driven through the real tools strip and detail panel with injected touches.
-#include "home_fixture.h"
+#include "ActivityFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,58 +40,29 @@
 #include "services/Prefs.h"
 
 using namespace eng;
+using gt::pixelOf;
+using gt::savedText;
 
 namespace {
 
-// ---- helpers (kept together so that they can move to the shared activity fixture) ----
-
-std::string textureOf(Sprite* s) {
-    return s ? std::filesystem::path(s->textureFile()).filename().string() : std::string("<none>");
-}
-
-std::string savedText(ModelChangePoint point) {
-    auto* v = as<Value>(DataCenterHander::getModelChange(point));
-    return v ? v->asString() : std::string("<none>");
-}
+std::string textureOf(Node* n) { return std::filesystem::path(gt::textureOf(n)).filename().string(); }
 
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The pixel of a render texture child of the hand under a point of the hand's space.
-Color4B pixelOf(RenderTexture* rt, Vec2 p) {
-    if (!rt) return Color4B(0, 0, 0, 0);
-    Retained<Image> img = rt->readImage(true);
-    const Vec2 corner = rt->position() - Vec2(rt->pixelWidth() / 2.0f, rt->pixelHeight() / 2.0f);
-    const int x = int(std::floor(p.x - corner.x));
-    const int y = rt->pixelHeight() - 1 - int(std::floor(p.y - corner.y));
-    if (x < 0 || y < 0 || x >= img->width() || y >= img->height()) return Color4B(0, 0, 0, 0);
-    return img->pixel(x, y);
-}
-
 // The pixel of a canvas kept apart from the scene, laid over its display, under a point of the hand's space.
 Color4B canvasPixel(RenderTexture* canvas, RenderTexture* display, Vec2 p) {
     if (!canvas || !display) return Color4B(0, 0, 0, 0);
-    Retained<Image> img = canvas->readImage(true);
     const Vec2 corner = display->position() - Vec2(canvas->pixelWidth() / 2.0f, canvas->pixelHeight() / 2.0f);
-    const int x = int(std::floor(p.x - corner.x));
-    const int y = canvas->pixelHeight() - 1 - int(std::floor(p.y - corner.y));
-    if (x < 0 || y < 0 || x >= img->width() || y >= img->height()) return Color4B(0, 0, 0, 0);
-    return img->pixel(x, y);
+    return gt::pixelAt(canvas, corner, p);
 }
 
 // Every pixel of a render texture, to compare two states.
 std::vector<uint8_t> pixelsOf(RenderTexture* rt) {
     Retained<Image> img = rt->readImage(true);
     return std::vector<uint8_t>(img->data(), img->data() + img->dataSize());
-}
-
-size_t opaquePixels(RenderTexture* rt) {
-    Retained<Image> img = rt->readImage(true);
-    size_t n = 0;
-    for (size_t i = 3; i < img->dataSize(); i += 4) n += img->data()[i] > 0;
-    return n;
 }
 
 // The alpha of a nail mask of the pack at a point of the hand's space.
@@ -113,46 +84,24 @@ const Vec2 kMiddleNail = kNails[2];
 // On the back of the hand, inside the tattoo area.
 const Vec2 kBackOfHand(251, 432);
 
-// The strip's page of each tool of "NailTPS.plist".
-int pageOf(int nest) {
-    static const int pages[] = {1, 1, 2, 2, 3, 3, 4, 5, 5, 5};
-    return nest >= 0 && nest < 10 ? pages[nest] : 1;
-}
-
-class NailTest : public home_test::ScreenTest {
+class NailTest : public gt::ActivityTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        StartLayer::resetProcessState();
-    }
-    void TearDown() override {
-        PropDetailPanle::resetProcessState();
-        StartLayer::resetProcessState();
-        ScreenTest::TearDown();
-    }
-
     // The magic nails cost gold: the tests own them from the start.
     static void buyMagic() { Prefs::shared().setBool("toolGold_5_4", true); }
 
-    // The nails for `princess`, made by the factory, initialised as the curtain
-    // does and shown as the running screen, the strip's opening glide over.
-    NailLayer* stage(int princess = 0, int width = 768, int height = 1152, Language language = Language::English) {
-        if (!harness_) open(width, height, language);
-        DataCenterHander::setEnterModelIdx(princess);
-        buyMagic();
-        auto* layer = dynamic_cast<NailLayer*>(MiniGameController::miniGameLayer(5));
-        EXPECT_NE(layer, nullptr) << "index 5 makes the nails";
-        if (!layer) return nullptr;
-        layer->init();
-        layer->autorelease();
-        layer->setBackActive(true);
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
-        h().advanceSeconds(1.2);
-        layer_ = layer;
-        return layer;
+    // The nails for `princess` as the factory makes them and the curtain shows them.
+    NailLayer* stage(int princess = 0, int width = 768, int height = 1152, const std::string& root = "") {
+        Stage s;
+        s.princess = princess;
+        s.width = width;
+        s.height = height;
+        if (!root.empty()) {
+            s.assetRoot = root;
+            s.freshHarness = true;
+        }
+        s.beforeBuild = buyMagic;
+        layer_ = stageActivity<NailLayer>(5, s);
+        return layer_;
     }
 
     // Leaves the activity as the next screen does and writes the look.
@@ -160,6 +109,7 @@ protected:
         h().showScene(Scene::create());
         h().step();
         layer_ = nullptr;
+        bind<NailLayer>(nullptr);
         ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
     }
 
@@ -173,37 +123,8 @@ protected:
         return stage(princess);
     }
 
-    ToolsPanel* panel() { return layer_->toolsPanel(); }
     NailHand* hand() { return layer_->hand(); }
     Vec2 onHand(Vec2 p) { return hand()->toWorld(p); }
-
-    Vec2 worldOfTool(int nest) {
-        ToolSprite* t = panel()->toolAt(nest);
-        EXPECT_NE(t, nullptr) << "no tool " << nest;
-        return t ? panel()->getSeledToolNestParent()->toWorld(t->position()) : Vec2();
-    }
-
-    void gesture(Vec2 from, const std::vector<Vec2>& moves) {
-        h().touchDown(from);
-        h().step();
-        Vec2 last = from;
-        for (Vec2 m : moves) {
-            last = from + m;
-            h().touchMove(last);
-            h().step();
-        }
-        h().touchUp(last);
-        h().step();
-    }
-
-    void turnTo(int page) {
-        for (int guard = 0; guard < 8 && panel()->getCurrentPage() != page; ++guard) {
-            const float dir = panel()->getCurrentPage() < page ? -1.f : 1.f;
-            gesture(panel()->getBgImg()->position() + Vec2(-100 * dir, 0), {Vec2(60 * dir, 0), Vec2(150 * dir, 0)});
-            h().advanceSeconds(0.3);
-        }
-        ASSERT_EQ(panel()->getCurrentPage(), page);
-    }
 
     // Opens a tool's variants by tapping the tool on its page.
     PropDetailPanle* openTool(int nest) {
@@ -225,46 +146,33 @@ protected:
         return pdp;
     }
 
-    // Scrolls the open list until variant i is on screen; its cell.
+    // Scrolls the open list until variant i is wholly in view; its cell.
     Cell* showVariant(int i) {
         PropDetailPanle* pdp = panel()->getPropDetailPanle();
         if (!pdp) return nullptr;
-        CellList* table = pdp->getTableView();
-        const float cell = pdp->getCellSize().height;
-        for (float y = table->minOffset().y; y <= 0.5f; y += cell / 2) {
-            table->setOffset(Vec2(0, y));
-            h().step();
-            Cell* c = table->cellAt(i);
-            if (!c) continue;
-            const Vec2 at = c->toWorld(Vec2(45, 60));
-            const Rect view(table->parent()->toWorld(table->position()), table->viewSize());
-            if (view.contains(at) && view.contains(c->toWorld(Vec2(45, 20))) && view.contains(c->toWorld(Vec2(45, 110))))
-                return c;
-        }
-        ADD_FAILURE() << "variant " << i << " cannot be shown";
-        return nullptr;
+        gt::scrollTo(pdp, i);
+        h().step();
+        Cell* c = pdp->getTableView()->cellAt(i);
+        EXPECT_NE(c, nullptr) << "variant " << i << " cannot be shown";
+        return c;
     }
 
-    PromDetailIcon* iconOf(int i) {
-        Cell* c = showVariant(i);
-        return c ? dynamic_cast<PromDetailIcon*>(c->childWithTag(PropDetailPanle::kIconTag)) : nullptr;
-    }
+    PromDetailIcon* iconOf(int i) { return gt::iconOf(showVariant(i)); }
 
     void tapVariant(int nest, int i) {
         ASSERT_NE(openTool(nest), nullptr);
         Cell* c = showVariant(i);
         ASSERT_NE(c, nullptr);
-        h().tap(c->toWorld(Vec2(45, 60)));
+        h().tap(gt::centreOf(c));
         h().step();
     }
 
-    // Pulls variant i out of the list and drops it at `to` (world); `over` runs
-    // just before the release.
-    void dropVariant(int nest, int i, Vec2 to, const std::function<void()>& over = nullptr) {
+    // Pulls variant i out of the list and drops it at `to` (world).
+    void dropVariant(int nest, int i, Vec2 to) {
         ASSERT_NE(openTool(nest), nullptr);
         Cell* c = showVariant(i);
         ASSERT_NE(c, nullptr);
-        const Vec2 from = c->toWorld(Vec2(45, 60));
+        const Vec2 from = gt::centreOf(c);
         h().touchDown(from);
         h().step();
         h().touchMove(from + Vec2(-30, 0));
@@ -274,7 +182,6 @@ protected:
             h().touchMove(from + Vec2(-30, 0) + (to - from - Vec2(-30, 0)) * (float(k) / steps));
             h().step();
         }
-        if (over) over();
         h().touchUp(to);
         h().step();
     }
@@ -288,16 +195,8 @@ protected:
         return offset;
     }
 
-    // A stroke through the strip whose paint runs from `from` to `to` (hand
-    // space), in finger moves of 4 units.
-    void brush(Vec2 from, Vec2 to) {
-        const Vec2 offset = penOffset();
-        const Vec2 a = onHand(from), b = onHand(to);
-        std::vector<Vec2> path;
-        const int moves = std::max(1, int(a.distance(b) / 4));
-        for (int k = 1; k <= moves; ++k) path.push_back((b - a) * (float(k) / float(moves)));
-        gesture(a - offset, path);
-    }
+    // A stroke through the strip whose paint runs from `from` to `to` (hand space).
+    void brush(Vec2 from, Vec2 to) { brushStroke(onHand(from), onHand(to), penOffset()); }
 
     // Picks a pen variant and paints a stroke along a nail (hand space).
     void paintNail(int tool, int variant, Vec2 nail, float half = 14) {
@@ -305,8 +204,7 @@ protected:
         brush(nail + Vec2(0, -half), nail + Vec2(0, half));
     }
 
-    // A second so that the next step can be credited.
-    void nextCredit() { h().advanceSeconds(1.1); }
+    void nextCredit() { nextSecond(); }
 
     LoadingLayer* loading() { return h().find<LoadingLayer>(); }
 
@@ -374,6 +272,7 @@ TEST_F(NailTest, BuildsTheHandOnTheBottomEdgeWithEveryPieceAtItsPlace) {
             EXPECT_EQ(slot->getTip()->opacity(), 0);
         }
         EXPECT_TRUE(played("Nail:001"));
+        bind<NailLayer>(nullptr);
         harness_.reset();
     }
 }
@@ -504,7 +403,6 @@ TEST_F(NailTest, PolishShowsOnlyInsideTheNailsWithGlossIsSavedAndCredited) {
     const Color4B on = pixelOf(hd->getPolishDisplay(), inside);
     EXPECT_GT(on.a, 200) << "polish on the nail";
     EXPECT_EQ(pixelOf(hd->getPolishDisplay(), below).a, 0) << "never outside the nail mask";
-    EXPECT_EQ(opaquePixels(hd->getPolishDisplay()) > 0, true);
     // The colour is the variant's, lightened at most by the gloss.
     EXPECT_GE(on.r + 4, colour.r);
 
@@ -786,6 +684,7 @@ TEST_F(NailTest, TheMoveHintShowsForTheFirstAppliqueOfAVisitWithoutRestoredOnesA
         EXPECT_TRUE(hd->addRing(2, nullptr));
         EXPECT_EQ(hd->getAleTouchTip(), nullptr) << "only the first ring";
         layer_ = nullptr;
+        bind<NailLayer>(nullptr);
         harness_.reset();
         KVAudio::sound.reset();
         DataCenterHander::resetProcessState();
@@ -1070,7 +969,7 @@ TEST_F(NailTest, DamagedSavedPartsFallBackToTheirDefaultAndLeaveTheRestAndTheFil
     EXPECT_LT(hd->getMagicIdx(), 1);
     EXPECT_EQ(hd->getBctIdx(), 3) << "the sound parts are kept";
     for (RenderTexture* rt : {hd->getPolishCanvas(), hd->getPicCanvas(), hd->getFlowerCanvas(), hd->getTattooDisplay()})
-        EXPECT_EQ(opaquePixels(rt), 0u) << "an empty canvas";
+        EXPECT_EQ(gt::totalAlpha(rt), 0) << "an empty canvas";
     EXPECT_EQ(hd->ringSlot(0)->getRingIdx(), -1);
     EXPECT_EQ(hd->ringSlot(1)->getRingIdx(), -1);
     EXPECT_EQ(hd->ringSlot(2)->getRingIdx(), 3);
@@ -1080,6 +979,32 @@ TEST_F(NailTest, DamagedSavedPartsFallBackToTheirDefaultAndLeaveTheRestAndTheFil
     EXPECT_EQ(fileBytes(folder + "broken.png"), "not a picture") << "the damaged file is kept";
     EXPECT_EQ(savedText(MCP_NAIL_POLISH_BRUSH), "broken.png") << "and so is its entry until the next stroke";
     EXPECT_EQ(savedText(MCP_NAIL_SHARP), "2.5");
+}
+
+TEST_F(NailTest, MissingPicturesAreLoggedAndTheRestKeepsWorking) {
+    open();
+    {
+        SCOPED_TRACE("no hand picture");
+        NailLayer* l = stage(0, 768, 1152, packWithout({"nail_hand0.png"}));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->hand(), nullptr);
+        EXPECT_TRUE(h().log()->contains("nail_hand0.png"));
+        EXPECT_NE(l->toolsPanel(), nullptr) << "the strip still works";
+        tapVariant(0, 2);
+        EXPECT_TRUE(l->doneSteps().empty()) << "nothing to credit without a hand";
+    }
+    {
+        SCOPED_TRACE("no mask for shape 0");
+        NailLayer* l = stage(0, 768, 1152, packWithout({"nail_clip0.png"}));
+        ASSERT_NE(l, nullptr);
+        ASSERT_NE(l->hand(), nullptr);
+        EXPECT_TRUE(h().log()->contains("nail_clip0.png"));
+        paintNail(1, 2, kMiddleNail);
+        EXPECT_GT(canvasPixel(hand()->getPolishCanvas(), hand()->getPolishDisplay(), kMiddleNail).a, 200);
+        EXPECT_EQ(gt::totalAlpha(hand()->getPolishDisplay()), 0) << "no paint shows where no mask says where the nails are";
+        tapVariant(0, 1);
+        EXPECT_GT(pixelOf(hand()->getPolishDisplay(), kMiddleNail).a, 200) << "a shape with a mask shows it";
+    }
 }
 
 TEST_F(NailTest, IndexesTheConfigurationDoesNotOfferAreRefused) {
@@ -1111,33 +1036,13 @@ TEST_F(NailTest, IndexesTheConfigurationDoesNotOfferAreRefused) {
 // ---- the route ----------------------------------------------------------------------------------
 
 TEST_F(NailTest, FromTheHubThroughEveryToolBackToTheHeartAndInAgainWithEverythingRestored) {
+    Stage s;
+    s.beforeBuild = buyMagic;
     open();
-    DataCenterHander::setEnterModelIdx(0);
     buyMagic();
-    StartLayer::setRememberedRoomPosition(Vec2(centre().x + (2048 - Director::instance().visibleSize().width) / 2 - 25,
-                                               centre().y));
-    auto* hub = new StartLayer(-1);
-    hub->init();
-    hub->autorelease();
-    hub->setBackActive(true);
-    Scene* scene = Scene::create();
-    scene->addChild(hub);
-    h().showScene(scene);
-    h().step();
-    auto enterNails = [&](StartLayer* from) {
-        MiniGameNode* entry = from->entry(5);
-        ASSERT_NE(entry, nullptr);
-        h().tap(worldOf(entry));
-        h().step();
-        ASSERT_NE(loading(), nullptr);
-        h().advanceSeconds(2.0);
-        layer_ = h().find<NailLayer>();
-        ASSERT_NE(layer_, nullptr);
-        EXPECT_EQ(layer_->getMiniGameIdx(), 5);
-        h().advanceSeconds(1.2);
-    };
-    enterNails(hub);
+    layer_ = enterThroughHub<NailLayer>(5, 0, s);
     ASSERT_NE(layer_, nullptr);
+    EXPECT_EQ(layer_->getMiniGameIdx(), 5);
 
     // A shape, polish, a pattern, a tattoo and flowers: five steps.
     tapVariant(0, 1);
@@ -1209,6 +1114,7 @@ TEST_F(NailTest, FromTheHubThroughEveryToolBackToTheHeartAndInAgainWithEverythin
     h().step();
     h().advanceSeconds(2.0);
     layer_ = nullptr;
+    bind<NailLayer>(nullptr);
     StartLayer* back = h().find<StartLayer>();
     ASSERT_NE(back, nullptr);
     h().advanceSeconds(4.0);
@@ -1219,7 +1125,7 @@ TEST_F(NailTest, FromTheHubThroughEveryToolBackToTheHeartAndInAgainWithEverythin
     // letter now): the hand is rebuilt from the saved look.
     ASSERT_TRUE(LoadingLayer::create()->setCurrentAndNextLayer(back, MiniGameController::miniGameLayer(5), true));
     h().advanceSeconds(3.2);
-    layer_ = h().find<NailLayer>();
+    layer_ = bind(h().find<NailLayer>());
     ASSERT_NE(layer_, nullptr);
     NailHand* again = hand();
     EXPECT_EQ(again->getSharpIdx(), 1);
