@@ -6,6 +6,7 @@
 #include "activities/FaceLayer.h"
 #include "activities/HairLayer.h"
 #include "activities/MakeupLayer.h"
+#include "activities/NailLayer.h"
 #include "activities/MiniGameBase.h"
 #include "activities/SpaLayer.h"
 #include "core/Log.h"
@@ -19,7 +20,7 @@ MiniGameBase* MiniGameController::miniGameLayer(MiniGameIdxType idx) {
         case 2: layer = new HairLayer(); break;  // hairdo
         case 3: layer = new MakeupLayer(); break;  // makeup
         case 4: layer = new DressupLayer(); break;  // dress-up
-        case 5: layer = new ActivityPlaceholder(); break;  // nails
+        case 5: layer = new NailLayer(); break;  // nails
         case 6: layer = new DesignLayer(); break;  // wing design
         default:
             eng::log::tagged(eng::log::Level::Warn, "MiniGameController", "no activity with index %d", idx);

@@ -277,17 +277,6 @@ public:
     static eng::Vec2 brushPointOf(const PenSprite& pen, bool eraser);
     static void restartBrushEffect(eng::Node* host, eng::Node*& effect, eng::Vec2 point, eng::Vec2 spread);
 
-    // Canvas files of the writable folder. savedFile: the file name saved under
-    // a point, or "" (logged when damaged). loadCanvasPicture: the file as a
-    // sprite, null (logged) when the name is not a bare file name or the file
-    // is missing or damaged. saveCanvasFile: writes the canvas (PNG, straight
-    // alpha, atomically; the texture cache forgets the old picture) and saves
-    // its name under the point; false, logged, when nothing was written.
-    static std::string savedFile(ModelChangePoint point, const char* what);
-    static eng::Sprite* loadCanvasPicture(const char* what, const std::string& name);
-    static bool saveCanvasFile(eng::RenderTexture* canvas, const std::string& name, ModelChangePoint point,
-                               const char* what);
-
     // The hint that shows a new sticker can be moved: a pointing hand at
     // `point` that swings left and right, then calls `done` with itself (which
     // should remove it). Null, logged, when its picture cannot be loaded.
@@ -330,24 +319,35 @@ public:
     // Fades a hint sprite out over 1 s, then removes it.
     void tipActionHandle(eng::Sprite* sprite);
 
-    // Saved integers of the look (also read by the wing). savedInt: false
-    // (with a log line when the entry is damaged) when nothing usable is
-    // saved; intFromValue: an integer text (or integer), false with the reason.
-    static bool savedInt(ModelChangePoint point, const char* what, int* out);
-    static bool intFromValue(eng::Object* saved, int* out, std::string* why);
-    static void saveInt(ModelChangePoint point, int value);
-
     const char* typeName() const override { return "ModelBase"; }
 
-protected:
+    // --- saved-look helpers, shared with the other holders of a saved look (the nail hand, the wing) ---
+    // Reads a saved integer point: false (with a log line when the entry is
+    // damaged) when nothing usable is saved.
+    static bool savedInt(ModelChangePoint point, const char* what, int* out);
+    // An integer text (or integer) of a saved look; false with the reason otherwise.
+    static bool intFromValue(eng::Object* saved, int* out, std::string* why);
+    static void saveInt(ModelChangePoint point, int value);
     // The sprite shows the whole texture.
     static void showWhole(eng::Sprite* sprite, eng::Texture* texture);
-
     // A file name from a pattern with one integer conversion.
     static std::string fileFor(const char* pattern, int index);
     // A layer's picture through the texture cache; null (log: the change is
     // refused) when the pack does not hold it.
     static eng::Texture* loadLayerPicture(const char* what, const char* pattern, int index);
+    // A canvas file of the writable folder as a sprite; null (logged) when the
+    // saved name is not a plain file name or the file is missing or damaged.
+    // Decoded past the texture cache, so a repainted canvas never comes back stale.
+    static eng::Sprite* loadCanvasPicture(const char* what, const std::string& name);
+    // The saved canvas file name under a point, or "" (logged when damaged).
+    static std::string savedFile(ModelChangePoint point, const char* what);
+    // Writes a canvas as a PNG with straight alpha into the writable folder
+    // (atomically: a temporary file renamed over the old one) and hands the bare
+    // name to the data centre under `point`. False (logged, nothing saved) on failure.
+    static bool saveCanvasFile(eng::RenderTexture* canvas, const std::string& name, ModelChangePoint point,
+                               const char* what);
+
+protected:
     // Builds the body: the picture, the position and the eyes.
     bool buildBody(bool full, int modelIdx);
 

@@ -13,6 +13,8 @@
 #include "activities/DesignWing.h"
 #include "activities/MiniGameBase.h"
 #include "activities/MiniGameController.h"
+#include "activities/NailHand.h"
+#include "activities/NailLayer.h"
 #include "app/GameApplication.h"
 #include "app/HomeScene.h"
 #include "app/InfoDialog.h"
@@ -20,14 +22,14 @@
 #include "progression/Entrance.h"
 #include "panels/MainMenu.h"
 #include "panels/PropDetailPanle.h"
+#include "panels/ShareMenu.h"
 #include "panels/ToolsPanel.h"
 #include "panels/TrimPanel.h"
 #include "panels/TrimSprite.h"
-#include "scene/Scene.h"
-#include "panels/ShareMenu.h"
 #include "progression/DanceAlert.h"
 #include "progression/MiniGameNode.h"
 #include "progression/StartLayer.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "render/Image.h"
 #include "scene/Armature.h"
@@ -53,6 +55,7 @@ protected:
             }
         EXPECT_GT(colours.size(), 8u) << path << " looks blank";
     }
+
 
     // Swipes an activity's tools strip on to `page`.
     void turnTo(ToolsPanel* panel, int page) {
@@ -193,12 +196,78 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
     }
 }
 
+// The nails' main states, built through the hand itself: polish and patterns on
+// the nails, rings, appliqués, a tattoo and the wrist ornament on the hand, and
+// the magic nails over everything, at the design frame and the tall phone.
+TEST_F(TourTest, TheNailsAtTheDesignFrameAndTheTallPhone) {
+    for (Language language : {Language::English, Language::Chinese}) {
+        for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
+            const std::string folder = std::string(TOUR_DIR) + "/" +
+                                       (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            SCOPED_TRACE(folder);
+            std::filesystem::create_directories(folder);
+            StartLayer::resetProcessState();
+            open(f.width, f.height, language);
+            DataCenterHander::setEnterModelIdx(1);
+            auto* layer = dynamic_cast<NailLayer*>(MiniGameController::miniGameLayer(5));
+            ASSERT_NE(layer, nullptr);
+            layer->init();
+            layer->autorelease();
+            Scene* scene = Scene::create();
+            scene->addChild(layer);
+            h().showScene(scene);
+            h().advanceSeconds(1.5);
+            NailHand* hand = layer->hand();
+            ASSERT_NE(hand, nullptr);
+            shoot(folder, "20-nails");
+
+            const Vec2 nails[] = {{40, 596}, {100, 808}, {230, 850}, {347, 839}, {455, 713}};
+            auto along = [&](void (NailHand::*stroke)(Vec2, Vec2), Vec2 nail, float half) {
+                for (float dx : {-8.f, 0.f, 8.f})
+                    (hand->*stroke)(hand->toWorld(nail + Vec2(dx, -half)), hand->toWorld(nail + Vec2(dx, half)));
+            };
+            hand->changeSharp(3, true);
+            hand->setPenType(NailPenType_Polish, false, Color3B(226, 38, 112));
+            for (const Vec2& n : nails) along(&NailHand::polishBrush, n, 40);
+            hand->polishBrushSave();
+            hand->setPenType(NailPenType_Pic, false, Color3B(255, 255, 255));
+            hand->changePicClip(1);
+            along(&NailHand::picBrush, nails[1], 40);
+            hand->changePicClip(5);
+            along(&NailHand::picBrush, nails[3], 40);
+            hand->picBrushSave();
+            h().advanceSeconds(1.5);
+            shoot(folder, "21-nails-polish-pattern");
+
+            hand->setPenType(NailPenType_Tattoo, false, Color3B(255, 255, 255));
+            hand->changeTattooClip(2);
+            for (float y = 360; y <= 500; y += 14) hand->tattooBrush(hand->toWorld(Vec2(160, y)), hand->toWorld(Vec2(340, y)));
+            hand->tattooBrushSave();
+            hand->addApplique(0, true, Vec2(190, 300));
+            hand->addApplique(3, true, Vec2(300, 290));
+            hand->addApplique(10, true, Vec2(250, 250));
+            for (int ring : {0, 5, 3, 8}) hand->addRing(ring, nullptr);
+            hand->changeBct(2, true);
+            h().advanceSeconds(3.5);
+            shoot(folder, "22-nails-rings-appliques");
+
+            hand->changeMagic(3, true);
+            h().advanceSeconds(0.5);
+            shoot(folder, "23-nails-magic");
+
+            harness_.reset();
+            KVAudio::sound.reset();
+            DataCenterHander::resetProcessState();
+            StartLayer::resetProcessState();
+        }
+    }
+}
+
 // Wing design at the design frame and the tall phone: choosing a wing on the
 // princess, painting its halves, and its stickers with the sticker banner.
 TEST_F(TourTest, WingDesignChoosingPaintingAndStickers) {
     for (Language language : {Language::English, Language::Chinese}) {
-        for (const home_test::Frame& f : home_test::kFrames) {
-            if (std::string(f.name) == "tablet") continue;
+        for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
             const std::string folder = std::string(TOUR_DIR) + "/" +
                                        (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
             SCOPED_TRACE(folder);
