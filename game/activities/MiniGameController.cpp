@@ -1,6 +1,5 @@
 #include "activities/MiniGameController.h"
 
-#include "activities/ActivityPlaceholder.h"
 #include "activities/DesignLayer.h"
 #include "activities/DressupLayer.h"
 #include "activities/FaceLayer.h"
@@ -13,7 +12,7 @@
 
 MiniGameBase* MiniGameController::miniGameLayer(MiniGameIdxType idx) {
     MiniGameBase* layer = nullptr;
-    // One line per activity; an activity that is not built yet shows its placeholder.
+    // One line per activity.
     switch (idx) {
         case 0: layer = new SpaLayer(); break;  // spa
         case 1: layer = new FaceLayer(); break;  // face care
