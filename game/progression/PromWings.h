@@ -3,9 +3,8 @@
 // saved wings (prom ball and results) and a rival's random pair (contest). Both
 // are added to the model at z-order -100, behind her body.
 //
-// The wings come from the wing design activity (DesignWing). A build without
-// that activity still builds and plays: the princesses then show no wings and
-// one log line says so.
+// The wings are the wing design activity's (DesignWing), built from the saved
+// look alone or from a rival's colours.
 #include "core/Types.h"
 
 namespace eng {
@@ -18,8 +17,6 @@ namespace prom_wings {
 
 constexpr int kWingZ = -100;
 
-// Whether this build can show wings at all.
-bool available();
 // The saved wings of the entered princess on `model`; null when none can be made.
 eng::Node* addSaved(ModelBase* model);
 // A rival's wings: two colours and a wing style; null when none can be made.

@@ -9,7 +9,7 @@
 
 #include "audio/Audio.h"
 #include "model/ModelChangePoint.h"
-#include "progression/PromWings.h"
+#include "activities/DesignWing.h"
 #include "prom_fixture.h"
 #include "render/TextureCache.h"
 #include "scene/Emitter.h"
@@ -138,14 +138,12 @@ TEST_F(PromBallTest, ThePrincessWearsEveryPartOfHerSavedLook) {
     // Shown only: no canvas is kept for painting.
     EXPECT_EQ(m->getMakeupCanvas(ModelBase::MakeupLayer::Lip), nullptr);
     EXPECT_EQ(m->getHairCanvas(), nullptr);
-    // Her saved wings sit behind her, in a build that has the wing design.
-    if (prom_wings::available()) {
-        ASSERT_NE(m->wings(), nullptr);
-        EXPECT_EQ(m->wings()->parent(), m);
-        EXPECT_EQ(m->wings()->zOrder(), -100);
-    } else {
-        EXPECT_EQ(m->wings(), nullptr);
-    }
+    // Her saved wings sit behind her.
+    auto* wing = dynamic_cast<DesignWing*>(m->wings());
+    ASSERT_NE(wing, nullptr);
+    EXPECT_EQ(wing->parent(), m);
+    EXPECT_EQ(wing->zOrder(), -100);
+    EXPECT_TRUE(wing->hasSelWing());
     // Nothing is written back.
     Retained<Dictionary> after = Plist::readDict(DataCenterHander::getModelInfosFilePath());
     EXPECT_EQ(bool(before), bool(after));

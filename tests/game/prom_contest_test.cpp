@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "activities/DesignWing.h"
 #include "audio/Audio.h"
 #include "input/Touch.h"
 #include "platform/GameUtils.h"
@@ -428,6 +429,7 @@ TEST_F(ContestTest, ARivalsStepLevelCountsTheLookPartsHerDressingSet) {
     Scene* scene = Scene::create();
     h().showScene(scene);
     std::set<int> bodies;
+    int wings = 0;
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         RandomModel* r = RandomModel::create();
@@ -443,7 +445,12 @@ TEST_F(ContestTest, ARivalsStepLevelCountsTheLookPartsHerDressingSet) {
         parts += (r->getHatIdx() > 0 || r->getEarringIdx() > 0 || r->getNecklaceIdx() > 0) ? 0 : 100;  // one at least
         parts += (r->getClotheIdx() >= 0) + (r->getShoeIdx() >= 0) + (r->getDiamondIdx() > 0);
         parts += r->getHairBakIdx() > 0 && r->getHairFrontIdx() > 0;
-        parts += r->wings() ? 3 : 0;
+        if (auto* wing = dynamic_cast<DesignWing*>(r->wings())) {
+            EXPECT_EQ(wing->zOrder(), -100);
+            EXPECT_TRUE(wing->hasSelWing()) << "a style from 1 to 16";
+            wings += 1;
+            parts += 3;
+        }
         EXPECT_EQ(r->getStepLvl(), parts);
         EXPECT_GE(r->getStepLvl(), 7);
         EXPECT_LE(r->getStepLvl(), 15);
@@ -453,6 +460,7 @@ TEST_F(ContestTest, ARivalsStepLevelCountsTheLookPartsHerDressingSet) {
         EXPECT_TRUE((shadow && !lash && !pic && !rouge) || (!shadow && lash && (pic != rouge)));
     }
     EXPECT_GT(bodies.size(), 1u) << "random bodies";
+    EXPECT_GT(wings, 0) << "about one rival in four has wings";
     EXPECT_TRUE(h().log()->contains("+++++++++++ranface = "));
 }
 
