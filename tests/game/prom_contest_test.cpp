@@ -224,8 +224,11 @@ TEST_F(ContestTest, PairsWalkOnAndExactlyThreeLikesAreCounted) {
     EXPECT_EQ(mark->step(), 3);
 }
 
-TEST_F(ContestTest, ALikeAfterTheThirdStartsNoSecondScreenChange) {
+TEST_F(ContestTest, ALikeAfterTheThirdStartsNoSecondScreenChangeAndNothingIsStored) {
     MarkLayer* mark = atLikes();
+    ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
+    const std::string before = gt::readFile(DataCenterHander::getModelInfosFilePath());
+    const int gold = DataCenterHander::getGoldCoins(), hearts = DataCenterHander::getHearts();
     for (int i = 0; i < 2; ++i) {
         like(mark->leftRival());
         h().step();
@@ -254,6 +257,10 @@ TEST_F(ContestTest, ALikeAfterTheThirdStartsNoSecondScreenChange) {
     EXPECT_EQ(count("LoadingLayer"), 1u);
     throughCurtain();
     EXPECT_EQ(count("ResultLayer"), 1u);
+    // The contest stored nothing: the rivals' looks and the likes are for the moment.
+    EXPECT_EQ(gt::readFile(DataCenterHander::getModelInfosFilePath()), before);
+    EXPECT_EQ(DataCenterHander::getGoldCoins(), gold);
+    EXPECT_EQ(DataCenterHander::getHearts(), hearts);
 }
 
 TEST_F(ContestTest, APressReleasedBySlidingGivesNoLike) {
