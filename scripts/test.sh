@@ -11,7 +11,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 # Peak memory of the largest test process, in MiB, with headroom: normal build
-# about 270 MiB measured, sanitizer build about 650 MiB measured.
+# about 270 MiB measured, sanitizer build about 775 MiB measured.
 normal_test_mib=400
 asan_test_mib=1000
 compile_mib=1024

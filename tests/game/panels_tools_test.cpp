@@ -777,6 +777,8 @@ TEST_F(ToolsPanelTest, ConfigurationFormatsAreFilledOnlyWhenTheirConversionsMatc
         {"k_%s", "d", false, ""},  {"k_%d_%d", "d", false, ""}, {"k_", "d", false, ""},
         {"k_%", "d", false, ""},   {"k_%n", "d", false, ""},    {"%d%s", "sd", false, ""},
         {"%s_%d_%s", "sd", false, ""},
+        // A precision is kept (sticker names); a width beyond seven characters is refused.
+        {"k_%.3d", "d", true, "k_007"}, {"k_%-4.2d|", "d", true, "k_07  |"}, {"k_%12345678d", "d", false, ""},
     };
     for (const Case& c : cases) {
         std::string out = "unchanged";
