@@ -152,6 +152,28 @@ TEST_F(PromBallTest, ThePrincessWearsEveryPartOfHerSavedLook) {
     }
 }
 
+TEST_F(PromBallTest, TheBallsMusicPlaysAndItsSoundComesAfterFiveSecondsThenEveryTwenty) {
+    prepare();
+    Audio::Recording rec;
+    PromLayer* prom = stage(new PromLayer());
+    ASSERT_NE(prom, nullptr);
+    EXPECT_EQ(rec.count(AudioEvent::Kind::MusicPlay), 1u) << "the ball's music";
+    const struct {
+        double until;  // seconds since the ball opened
+        bool newPlay;
+    } moments[] = {{4.9, false}, {5.1, true}, {24.9, false}, {25.1, true}, {44.9, false}, {45.1, true}};
+    double t = 1.0 / 60;
+    int last = home_test::effectIdOf("Ball:002");
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.until);
+        h().advanceSeconds(m.until - t);
+        t = m.until;
+        const int now = home_test::effectIdOf("Ball:002");
+        EXPECT_EQ(now != last, m.newPlay);
+        last = now;
+    }
+}
+
 // --- strips ------------------------------------------------------------------------------
 
 TEST_F(PromBallTest, StripsOpenBesideTheirButtonsEachWithItsChoicesAndClose) {
