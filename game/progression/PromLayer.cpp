@@ -106,19 +106,16 @@ bool PromLayer::init() {
     optionsMenu_ = Menu::create();
     optionsMenu_->setPosition(0, 0);
     addChild(optionsMenu_, kOptionsMenuZ);
-    float belowTop = 0;  // top edge of the button below
+    float belowY = 0;  // the button below
     for (int i = 0; i < kOptionCount; ++i) {
         EffectMenuItemSprite* button = EffectMenuItemSprite::create(
             pictureOrEmpty(kTag, kOptions[i].button), this, &PromLayer::callOptionsBtn, true, kButtonInterval, true);
         if (!button) continue;
         button->setIndex(i);
         const Size size = button->contentSize();
-        float y;
-        if (i == 0)
-            y = origin.y + size.height / 2 + kButtonCornerGap;
-        else
-            y = belowTop + kButtonGap + size.height / 2;
-        belowTop = y + size.height / 2;
+        // Each further button sits 15 units plus its own height above the one below.
+        const float y = i == 0 ? origin.y + size.height / 2 + kButtonCornerGap : belowY + kButtonGap + size.height;
+        belowY = y;
         button->setPosition(origin.x + visible.width - size.width / 2 - kButtonCornerGap, y);
         optionsMenu_->addChild(button);
         optionBtns_[i] = button;

@@ -350,7 +350,7 @@ void ResultLayer::createGrade(float) {
 
 void ResultLayer::callBackForCamera() {
     if (mainMenu_) mainMenu_->setVisible(false);
-    if (nextMenu_) nextMenu_->setVisible(false);
+    if (nextBtn_) nextBtn_->setVisible(false);
     Sprite* photo = background_ ? capturePhoto({{background_}}) : nullptr;
     ShareMenu* share = photo ? ShareMenu::create(photo) : nullptr;
     if (share) {
@@ -369,7 +369,7 @@ void ResultLayer::callBackForCamera() {
 void ResultLayer::callBackForClose() {
     if (busy_) return;  // the grading has taken the screen
     if (mainMenu_) mainMenu_->setVisible(true);
-    if (nextMenu_) nextMenu_->setVisible(true);
+    if (nextBtn_) nextBtn_->setVisible(true);
 }
 
 void ResultLayer::admobNotification(Object* object) {

@@ -72,7 +72,7 @@ TEST_F(PromBallTest, BuildsTheBallroomThePrincessAndTheButtonsAtBothFrames) {
 
         // The option buttons stacked up from the bottom-right corner.
         const char* pictures[] = {"pl_effectBtn.png", "pl_princeBtn.png", "pl_bgBtn.png"};
-        float belowTop = 0;
+        float belowY = 0;
         for (int i = 0; i < PromLayer::kOptionCount; ++i) {
             SCOPED_TRACE(pictures[i]);
             EffectMenuItemSprite* b = prom->optionButton(i);
@@ -85,9 +85,9 @@ TEST_F(PromBallTest, BuildsTheBallroomThePrincessAndTheButtonsAtBothFrames) {
             EXPECT_DOUBLE_EQ(b->minInterval(), 0.4);
             const Size s = b->contentSize();
             EXPECT_FLOAT_EQ(b->x(), origin().x + visible().width - s.width / 2 - 30);
-            const float y = i == 0 ? origin().y + s.height / 2 + 30 : belowTop + 15 + s.height / 2;
+            const float y = i == 0 ? origin().y + s.height / 2 + 30 : belowY + 15 + s.height;
             EXPECT_FLOAT_EQ(b->y(), y);
-            belowTop = y + s.height / 2;
+            belowY = y;
             EXPECT_EQ(b->userObject(), nullptr) << "no strip open";
         }
         EXPECT_EQ(prom->optionsMenu()->zOrder(), 10);

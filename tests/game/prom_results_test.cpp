@@ -362,11 +362,11 @@ TEST_F(ResultsTest, ThePhotoHidesTheMenusAndTheBannerMovesTheNextButton) {
     ASSERT_NE(share, nullptr);
     EXPECT_EQ(share->zOrder(), 888);
     EXPECT_FALSE(r->mainMenu()->isVisible());
-    EXPECT_FALSE(r->nextButton()->parent()->isVisible());
+    EXPECT_FALSE(r->nextButton()->isVisible());
     h().pressBack();
     h().advanceSeconds(0.3);
     EXPECT_TRUE(r->mainMenu()->isVisible());
-    EXPECT_TRUE(r->nextButton()->parent()->isVisible());
+    EXPECT_TRUE(r->nextButton()->isVisible());
 
     const float banner = JNICommon::getBannerHeight();
     ASSERT_GT(banner, 0);
