@@ -452,7 +452,8 @@ void PromLayer::callBackForClose() { setUIVisible(true); }
 void PromLayer::randSound(float) { KVAudio::sound.play("Ball:002"); }
 
 void PromLayer::nextStep(Node*) {
-    if (leaving_) return;
+    if (leaving_ || LoadingLayer::isRunningTransition()) return;
+    JNICommon::showInterstitial(1);
     LoadingLayer* loading = LoadingLayer::create();
     if (!loading) {
         log::tagged(log::Level::Error, kTag, "loading layer could not be created; staying at the ball");
@@ -464,7 +465,6 @@ void PromLayer::nextStep(Node*) {
         return;
     }
     leaving_ = true;
-    JNICommon::showInterstitial(1);
 }
 
 void PromLayer::admobNotification(Object* object) {
