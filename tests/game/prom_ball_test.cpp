@@ -2,6 +2,7 @@
 // princes and their sides, the ballrooms, the effects and their icons, the
 // dragging order, the photo, the banner, and the way on to the contest.
 #include <algorithm>
+#include <functional>
 #include <cfloat>
 #include <cstdio>
 #include <string>
@@ -550,6 +551,31 @@ TEST_F(PromBallTest, TheNextButtonLeadsToTheContestOnceAndStoresNothing) {
     Retained<Dictionary> after = Plist::readDict(DataCenterHander::getModelInfosFilePath());
     ASSERT_TRUE(before && after);
     EXPECT_TRUE(before->equals(*after)) << "the prom's choices are not stored";
+}
+
+}  // namespace
+
+namespace {
+
+// The Back key leaves every screen of the cycle as it is: none of them has a
+// way back of its own (the hearts are spent once the prom has begun).
+TEST_F(PromBallTest, TheBackKeyLeavesEveryScreenOfTheCycleAsItIs) {
+    const struct {
+        const char* name;
+        std::function<Layer*()> make;
+    } screens[] = {{"prom ball", [] { return static_cast<Layer*>(new PromLayer()); }},
+                   {"contest", [] { return static_cast<Layer*>(new MarkLayer()); }},
+                   {"results", [] { return static_cast<Layer*>(new ResultLayer()); }}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.name);
+        prepare();
+        Layer* screen = stage(s.make());
+        h().advanceSeconds(0.5);
+        h().pressBack();
+        h().step(2);
+        EXPECT_EQ(loading(), nullptr);
+        EXPECT_EQ(screen->parent(), h().scene());
+    }
 }
 
 }  // namespace
