@@ -6,6 +6,7 @@
 #include "RenderFixture.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
+#include "services/Files.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -197,7 +198,7 @@ TEST_F(RenderTest, BadFilesGiveNullAndALogLineAndTheCacheKeepsWorking) {
     ASSERT_TRUE(Image::encodeJpeg(*photo, 90, jpeg));
 
     auto write = [&](const char* name, std::vector<uint8_t> bytes) {
-        ASSERT_TRUE(fileio::writeAtomic(path(name), bytes));
+        ASSERT_TRUE(Files::writeAtomic(path(name), bytes.data(), bytes.size()));
     };
     std::vector<uint8_t> pngHeaderOnly(png.begin(), png.begin() + 8);
     std::vector<uint8_t> pngTruncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
