@@ -3,6 +3,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -464,6 +466,10 @@ bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/
 
 bool readAll(const std::string& path, std::vector<uint8_t>& out) {
     out.clear();
+    // A picture file is never this large; a bigger one is refused unread.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > Files::kDefaultMaxRead)
+        return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     uint8_t buf[65536];

@@ -76,7 +76,8 @@ private:
 };
 
 namespace fileio {
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole regular file of at most Files::kDefaultMaxRead bytes; false
+// when it is larger, cannot be opened or read.
 bool readAll(const std::string& path, std::vector<uint8_t>& out);
 bool isAbsolute(const std::string& path);
 }  // namespace fileio

@@ -315,7 +315,8 @@ bool Files::writeAtomic(const std::string& path, const void* data, size_t size) 
     }
     const std::string temp = path + ".tmp";
     auto fail = [&](const char* what, int err) {
-        log::tagged(log::Level::Warn, kTag, "%s: %s (%s)", path.c_str(), what, err ? std::strerror(err) : "refused");
+        log::tagged(log::Level::Warn, kTag, "%s: %s (%s); cannot write it, the old file stays", path.c_str(), what,
+                    err ? std::strerror(err) : "refused");
         ::unlink(temp.c_str());
         return false;
     };

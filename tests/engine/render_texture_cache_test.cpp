@@ -249,7 +249,7 @@ TEST_F(RenderTest, ImageSaveWritesBytesAsTheyAreAndAtomically) {
     EXPECT_TRUE(pixelNear(opaque->pixel(0, 0), {96, 0, 0, 255}, 0));
 
     // No temporary file is left next to the target; a folder that does not exist fails cleanly.
-    EXPECT_EQ(std::fopen(path("raw.png.tmp0").c_str(), "rb"), nullptr);
+    EXPECT_EQ(std::fopen(path("raw.png.tmp").c_str(), "rb"), nullptr);
     logs().clear();
     EXPECT_FALSE(img->save(path("no/such/folder/x.png")));
     EXPECT_TRUE(logs().contains("cannot write"));

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ using namespace eng;
 namespace {
 
 using save_test::SaveFilesTest;
+
+std::string randomBytes(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string out(n, '\0');
+    for (char& c : out) c = char(rng() & 0xFF);
+    return out;
+}
 
 // Every writer of saved data: one call that saves something new each time.
 struct Saver {
@@ -130,6 +138,72 @@ TEST_F(SaveFilesTest, AFolderWhereASaveFileBelongsIsSetAsideAndEverySaveGoesThro
     EXPECT_EQ(back->pixel(3, 3).r, 255);
     for (const char* name : {"preferences.plist", "modelInfos.plist", "lipBrush1.png"})
         EXPECT_EQ(gt::readFile(folder + name + ".bad/left.txt"), name) << "kept whole";
+}
+
+// Every kind of damage to each saved property list: the game starts from
+// defaults with a log line, keeps the damaged file byte for byte as ".bad",
+// and the next save goes through and comes back after a restart.
+TEST_F(SaveFilesTest, EachKindOfDamageToEachSaveFileIsKeptAsideAndPlayGoesOn) {
+    const std::string good = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><integer>1</integer>";
+    std::string deep = "<plist version=\"1.0\"><dict>";
+    for (int i = 0; i < 40; ++i) deep += "<key>k</key><dict>";
+    for (int i = 0; i < 40; ++i) deep += "</dict>";
+    deep += "</dict></plist>";
+    const std::string huge = good + std::string(Plist::kMaxBytes, ' ') + "</dict></plist>";
+    const struct Damage {
+        const char* kind;
+        std::string bytes;  // "" with folder set: a folder instead
+        bool folder;
+    } damages[] = {
+        {"truncated", good, false},
+        {"random bytes", randomBytes(700, 5), false},
+        {"empty", "", false},
+        {"wrong root type", "<plist version=\"1.0\"><array><integer>1</integer></array></plist>", false},
+        {"a folder", "", true},
+        {"huge", huge, false},
+        {"deep nesting", deep, false},
+    };
+    const struct SaveFile {
+        const char* name;
+        std::function<int()> read;        // what the game reads from it after a start
+        std::function<bool(int)> write;   // a save through the game
+    } files[] = {
+        {"preferences.plist", [] { return DataCenterHander::getGoldCoins(); },
+         [](int v) { return DataCenterHander::fluctuationGoldCoins(v - DataCenterHander::getGoldCoins()) &&
+                            !Prefs::shared().dirty(); }},
+        {"modelInfos.plist", [] { return DataCenterHander::getScore(4); },
+         [](int v) {
+             DataCenterHander::addScoreAndSave(4, v - DataCenterHander::getScore(4));
+             return DataCenterHander::saveModelInfosDic();
+         }},
+    };
+    for (const SaveFile& f : files) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(f.name) + ", " + d.kind);
+            const std::string path = writable(f.name);
+            std::filesystem::remove_all(path);
+            std::filesystem::remove_all(path + ".bad");
+            if (d.folder) {
+                std::filesystem::create_directory(path);
+            } else {
+                gt::writeFile(path, d.bytes);
+            }
+            restart();
+            log::Capture capture;
+            DataCenterHander::setEnterModelIdx(2);
+            EXPECT_EQ(f.read(), 0) << "started from the default";
+            EXPECT_TRUE(capture.contains(std::string(f.name) + ".bad")) << "a log line names the kept copy";
+            if (d.folder) {
+                EXPECT_TRUE(std::filesystem::is_directory(path + ".bad"));
+            } else {
+                EXPECT_EQ(gt::readFile(path + ".bad"), d.bytes) << "kept byte for byte";
+            }
+            ASSERT_TRUE(f.write(321));
+            restart();
+            DataCenterHander::setEnterModelIdx(2);
+            EXPECT_EQ(f.read(), 321);
+        }
+    }
 }
 
 // The process killed with SIGKILL while it saves through the game's own code
