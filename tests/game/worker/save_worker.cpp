@@ -23,6 +23,7 @@
 
 #include "core/Director.h"
 #include "core/Log.h"
+#include "core/Object.h"
 #include "core/Value.h"
 #include "model/ModelChangePoint.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -83,7 +84,13 @@ int main(int argc, char** argv) {
     const int look = savedLook();
     const int canvas = canvasGeneration(folder);
     say("start " + std::to_string(gold) + " " + std::to_string(look) + " " + std::to_string(canvas));
-    if (checkOnly) return 0;
+    eng::ReleasePool::current().drain();
+    if (checkOnly) {
+        DataCenterHander::resetProcessState();
+        eng::Prefs::resetShared();
+        eng::Director::instance().reset();
+        return 0;
+    }
 
     long writes = 0;
     if (selfKillAt > 0) {
