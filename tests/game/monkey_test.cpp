@@ -122,8 +122,6 @@ protected:
         launchGame();
         Harness& h = harness();
         host_->setShotTempPath(h.writableFolder() + "shot.png");
-        size_t answered = 0;
-        size_t errorsSeen = 0;
         auto fail = [&](long event, const std::string& what) {
             r.failures.push_back("seed " + std::to_string(seed) + ", event " + std::to_string(event) + ": " + what +
                                  " (replay: MONKEY_SEED=" + std::to_string(seed) +
@@ -143,7 +141,7 @@ protected:
             gt::resetGameProcess();
             EffectMenuItemSprite::resetLastActivationTime();
             ZKUtils::installHostReceiver();
-            answered = host_->records().size();
+            host_->clearRecords();
             if (!h.launch(std::make_unique<GameApplication>())) r.failures.push_back("the game did not launch again");
         };
 
@@ -229,8 +227,8 @@ protected:
 
             // The host answers what the game asked of it.
             const std::vector<host::RecordingHost::Record> records = host_->records();
-            for (; answered < records.size(); ++answered) {
-                const auto& rec = records[answered];
+            host_->clearRecords();  // answered once, and a long run keeps no history
+            for (const auto& rec : records) {
                 if (rec.action == 16 && chance(0.3)) host::RecordingHost::callBack(0, "", 16);
                 else if (rec.action == 3) host::RecordingHost::callBack(rec.tag, chance(0.5) ? "1" : "0", 3);
                 else if (rec.action == 30 && chance(0.5)) host::RecordingHost::callBack(rec.tag, h.writableFolder() + "shot.png", 30);
@@ -240,8 +238,10 @@ protected:
                 relaunch();
             }
 
-            const std::vector<std::string> errors = h.log()->linesAt(log::Level::Error);
-            for (; errorsSeen < errors.size(); ++errorsSeen) fail(event, "error logged after a " + std::string(kind) + ": " + errors[errorsSeen]);
+            for (const std::string& e : h.log()->linesAt(log::Level::Error))
+                fail(event, "error logged after a " + std::string(kind) + ": " + e);
+            // Long runs keep no history of the lines already looked at.
+            h.log()->clear();
         }
         g_event = -1;
         return r;
