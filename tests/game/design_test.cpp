@@ -507,7 +507,9 @@ TEST_F(DesignTest, EachPenPaintsItsOwnHalfAndTheEraserPaintsTheLavenderBack) {
         ASSERT_TRUE(panel()->isBrushMode());
         EXPECT_EQ(wing()->getPenType(), WingPenType(c.half));
         EXPECT_EQ(wing()->isPenEraser(), c.eraser);
-        if (!c.eraser) EXPECT_EQ(wing()->getPenColour(), c.colour);
+        if (!c.eraser) {
+            EXPECT_EQ(wing()->getPenColour(), c.colour);
+        }
         const Color3B colour = c.colour;
         Retained<Image> otherBefore = wing()->getCanvas(3 - c.half)->readImage(true);
         const size_t steps = l->doneSteps().size();

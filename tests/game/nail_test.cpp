@@ -319,7 +319,9 @@ TEST_F(NailTest, ShapesMagicNailsAndOrnamentsChangeSaveAndCredit) {
         ASSERT_EQ(l->toolScores().count(c.tool), 1u);
         EXPECT_EQ(l->toolScores().at(c.tool), c.score) << "variant 0 takes the tool's points back";
         NailHand* hd = hand();
-        if (c.tool == 0) EXPECT_EQ(textureOf(hd->getSharpSprite()), "nail_sharp" + std::to_string(c.variant) + ".png");
+        if (c.tool == 0) {
+            EXPECT_EQ(textureOf(hd->getSharpSprite()), "nail_sharp" + std::to_string(c.variant) + ".png");
+        }
         if (c.tool == 4) {
             EXPECT_EQ(hd->getMagicSprite() != nullptr, c.variant > 0);
             if (c.variant > 0) {
@@ -679,7 +681,9 @@ TEST_F(NailTest, TheMoveHintShowsForTheFirstAppliqueOfAVisitWithoutRestoredOnesA
         EXPECT_EQ(hd->getAleTouchTip(), nullptr) << "only the first";
         EXPECT_TRUE(hd->addRing(1, nullptr));
         EXPECT_EQ(hd->getAleTouchTip() != nullptr, c.ringHint);
-        if (c.ringHint) EXPECT_EQ(hd->getAleTouchTip()->position(), hd->ringSlot(0)->position());
+        if (c.ringHint) {
+            EXPECT_EQ(hd->getAleTouchTip()->position(), hd->ringSlot(0)->position());
+        }
         hd->removeAleTouchTip();
         EXPECT_TRUE(hd->addRing(2, nullptr));
         EXPECT_EQ(hd->getAleTouchTip(), nullptr) << "only the first ring";
@@ -720,7 +724,9 @@ TEST_F(NailTest, StickerTouchesWorkOnlyOnPageFourAndRingDraggingOnlyOnPageFive) 
         gesture(ringAt, {(to - ringAt) * 0.5f, to - ringAt});
         h().step();
         EXPECT_EQ(hd->ringSlot(3)->getRingIdx() == 0, page == 5);
-        if (page == 5) EXPECT_EQ(hd->ringSlot(2)->getRingIdx(), -1);
+        if (page == 5) {
+            EXPECT_EQ(hd->ringSlot(2)->getRingIdx(), -1);
+        }
     }
 }
 
