@@ -312,6 +312,19 @@ def draw_infos_bg():
     OF(cv, lambda c: circle(c, fx, fy, 82), A.METALS["gold"], ow=2)
     fill(ctx, lambda c: circle(c, fx, fy, 75), rgb(255, 235, 242))
     stroke(ctx, lambda c: circle(c, fx, fy, 75), darker(A.METALS["gold"], 0.3), 2)
+    # the heart meter's empty track, under the bar (centre (117, 110) y-up): a pale
+    # groove with empty heart marks, so how much is still to fill shows at a glance
+    mx, my = 117, 240 - 110
+    ctx.new_path(); arc_ring(ctx, mx, my, 83, 105, 150, 285)
+    ctx.set_source_rgba(1, 1, 1, 0.92); ctx.fill()
+    ctx.save()
+    ctx.new_path(); arc_ring(ctx, mx, my, 83, 105, 150, 285); ctx.clip()
+    ctx.new_path(); arc_ring(ctx, mx, my, 83, 89, 150, 285)
+    ctx.set_source_rgba(0.85, 0.45, 0.6, 0.35); ctx.fill()
+    for k in range(7):
+        a = math.radians(160 + k * 18 - 90)
+        stroke(ctx, lambda c, a=a: heart(c, mx + 94 * math.cos(a), my + 94 * math.sin(a), 10), rgb(240, 150, 185), 1.6)
+    ctx.restore()
     return cv
 
 
@@ -368,8 +381,10 @@ def draw_board(kind, cn):
     fill(ctx, card, rgb(255, 250, 240))
     stroke(ctx, card, rgb(255, 130, 180), 10)
     stroke(ctx, lambda c: rrect(c, 18, 18, 484, 304, 26), rgb(255, 200, 220), 2.5)
-    for (x, y) in ((22, 22), (498, 22), (22, 318), (498, 318)):
-        A.m_bow(cv, x, y, 34, rgb(255, 110, 165))
+    # bows on the upper corners and half way down the sides: the buttons sit
+    # along the bottom edge, where bows would lie under them
+    for (x, y, s) in ((22, 22, 34), (498, 22, 34), (14, 190, 24), (506, 190, 24)):
+        A.m_bow(cv, x, y, s, rgb(255, 110, 165))
     if kind == "goto":
         # a tiny ballroom with a crown above it
         cx = 260
@@ -391,10 +406,10 @@ def draw_board(kind, cn):
     while True:
         lines = A.wrap_lines(ctx, words, size, 440, cn)
         lh = size * 1.3
-        if len(lines) * lh <= 130 or size <= 22:
+        if len(lines) * lh <= 116 or size <= 22:
             break
         size -= 1
-    y0 = 196 - (len(lines) - 1) * lh / 2.0
+    y0 = 184 - (len(lines) - 1) * lh / 2.0
     for i, ln in enumerate(lines):
         style.text(cv, ln, 260, y0 + i * lh, size, fill_=rgb(170, 60, 120), outlines=[(4, P["white"])], max_w=470)
     return cv
