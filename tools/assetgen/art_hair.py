@@ -19,13 +19,15 @@ SAFE = (212.0, 734.0, 1018.0)
 
 
 class Piece:
-    def __init__(self, path, strands=(), shade=0.0, contour_below=None, shine=()):
+    def __init__(self, path, strands=(), shade=0.0, contour_below=None, shine=(), merge=False):
         self.path = path          # fn(ctx): closed path(s)
         self.strands = strands    # list of point lists (open curves)
         self.shine = shine        # point lists of the light streaks on this piece
         self.shade = shade        # extra darkness of this piece in the clip (0 ... 0.3)
         # the contour is drawn only below this height (its upper edge lies over the back hair)
         self.contour_below = contour_below
+        # a merged piece continues the hair drawn before it: no seam where it lies over that hair
+        self.merge = merge
 
 
 def superellipse(cx, cy, rx, ry, n=3.0, steps=64, y_min=None):
@@ -84,7 +86,7 @@ def curtain(x_l, x_r, y_end, wave=0.0, flare=0.0, top=820.0, scallop=0, n_strand
             y = top + 40 + (y_end + 30 - top - 40) * u
             s.append((x0 + (t - 0.5) * flare * 2 * u + math.sin(u * math.pi * 3 + seed) * wave, y))
         strands.append(s)
-    return Piece(lambda c: smooth_closed(c, pts, 0.4), strands)
+    return Piece(lambda c: smooth_closed(c, pts, 0.4), strands, merge=True)
 
 
 def tube(center, half, shade=0.0, rings=0):
@@ -364,7 +366,9 @@ def own_back(k):
     ps = [cap, curtain(254, 710, 250, wave=22, flare=10, n_strands=8, seed=2.0)]   # big curls, half up
     for x in (268, 344, 420, 544, 620, 696):
         ps += curls_column(x, 520, 220, 44)
-    ps.append(blob(482, 930, 80, 50, 0.05))
+    half_up = blob(482, 930, 80, 50, 0.05)
+    half_up.merge = True   # the gathered hair rises out of the crown, no ring drawn across it
+    ps.append(half_up)
     return ps
 
 
@@ -436,8 +440,20 @@ def render_lines(pieces, fr, ink=rgb(58, 28, 36), width=3.2):
     ctx.rectangle(SAFE[0] - 3, -10, SAFE[1] - SAFE[0] + 6, SAFE[2] + 13)
     ctx.clip()
     # contours: each piece outlined where it is not covered by a later piece
-    for p in pieces:
-        if p.contour_below is not None:
+    for i, p in enumerate(pieces):
+        if p.merge and i > 0:
+            # the contour only outside the pieces before it
+            ctx.push_group()
+            line(ctx, p.path, ink, fr.px(width) * 2, 0.9)
+            ctx.set_operator(cairo.OPERATOR_DEST_OUT)
+            for q in pieces[:i]:
+                ctx.new_path()
+                q.path(ctx)
+                ctx.set_source_rgba(0, 0, 0, 1)
+                ctx.fill()
+            ctx.pop_group_to_source()
+            ctx.paint()
+        elif p.contour_below is not None:
             ctx.save()
             ctx.new_path()
             ctx.rectangle(-100, -2000, 2000, p.contour_below + 2000)
