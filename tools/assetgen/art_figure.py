@@ -305,13 +305,13 @@ def face_details(fr, k):
     ctx.set_source(g)
     ctx.fill()
     ctx.restore()
-    paint(ctx, lambda c: ellipse(c, 478, 574, 11, 7), (1, 1, 1, 0.35))
+    paint(ctx, lambda c: ellipse(c, 478, 574, 9, 6), (1, 1, 1, 0.25))
     line(ctx, lambda c: smooth_open(c, [(462, 566), (470, 558), (482, 556), (494, 558), (502, 566)]), ol, fr.px(1.4), 0.55)
     for nx in (472, 493):
         paint(ctx, lambda c, nx=nx: ellipse(c, nx, 562, 4.5, 2.5), ol + (0.4,))
     # the philtrum's soft dip and the chin's light
     line(ctx, lambda c: (c.move_to(482, 548), c.line_to(482, 536)), dk, fr.px(1.2), 0.25)
-    paint(ctx, lambda c: ellipse(c, 478, 466, 26, 12), (1, 1, 1, 0.18))
+    paint(ctx, lambda c: ellipse(c, 478, 466, 22, 9), (1, 1, 1, 0.08))
     # her own lips (the lip layer paints over them): the lip shape in her colour, the line between
     # them and a highlight on the lower lip
     x, y = LIPS
