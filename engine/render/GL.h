@@ -153,6 +153,39 @@ int clipDepth();
 void setStencilAlphaThreshold(float t);
 float stencilAlphaThreshold();
 
+// --- fill accounting --------------------------------------------------------------
+// While counting, every draw into the counted framebuffer adds the pixel area its
+// triangles cover inside the viewport and scissor (stencil and blending aside:
+// what the rasteriser has to shade). Benchmarks read it as overdraw.
+struct FillStats {
+    double pixels = 0;         // covered pixels of the draws into the counted framebuffer
+    unsigned long draws = 0;   // draw calls into it
+    unsigned long culled = 0;  // draw calls left out because they covered nothing
+    double otherPixels = 0;    // the same area for every other target (render textures)
+};
+void startFillCount(unsigned fbo);
+void stopFillCount();
+bool fillCounting();
+const FillStats& fillStats();
+void resetFillStats();
+
+// --- the fast drawing paths ---------------------------------------------------------
+// One switch for every drawing shortcut that must leave the picture unchanged:
+// draws that cover nothing are left out, opaque pictures are drawn without
+// blending, sprites draw only the part of their picture that is not fully
+// transparent, and cached pictures stand in for the nodes they were made of on
+// the screen. On by default; off draws everything the plain way (the pictures of
+// both are compared by a test).
+void setFastPaths(bool on);
+bool fastPaths();
+// The framebuffer the platform presents (0 for a window's default framebuffer).
+void setScreenFramebuffer(unsigned fbo);
+// True while the current target is the screen framebuffer.
+bool drawingScreen();
+// True between beginClipStencil and beginClipContent: what is drawn marks a clip
+// area instead of showing, so its whole quad counts.
+bool drawingStencil();
+
 // Reads a framebuffer's pixels (w x h from the origin) into a new image,
 // rows top-down when `upright` (GL gives the bottom row first), premultiplied
 // as drawn. The previous framebuffer binding is restored. Null when w or h is 0.

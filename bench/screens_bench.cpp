@@ -1,0 +1,121 @@
+// The screens benchmark: each heavy screen of the game reached through the
+// harness as the tests reach it (bench/ScreenStages.cpp), then drawn a few
+// hundred times. For every screen it prints the milliseconds a drawn frame takes
+// (median and 90th percentile, the draw and the wait for the rasteriser to
+// finish) and the overdraw the engine counted (pixels the draws cover on the
+// screen / the screen's pixels), once with the engine's fast drawing paths off
+// and once with them on.
+//
+//   screens_bench <asset pack folder> [--frames N] [--only WORD] [--width W --height H]
+//
+// Run it with LP_NUM_THREADS=2 (the software rasteriser's threads) and
+// EGL_PLATFORM=surfaceless. Figures are measured, never asserted.
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ScreenStages.h"
+#include "core/Director.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "render/GL.h"
+
+using namespace eng;
+
+namespace {
+
+struct Figures {
+    double medianMs = 0, p90Ms = 0, overdraw = 0, offscreenPerFrame = 0;
+    double drawsPerFrame = 0, culledPerFrame = 0;
+};
+
+// Steps the game one frame (its updates, untimed), then times drawing it.
+Figures measure(stages::Session& s, int frames, bool fast) {
+    gl::setFastPaths(fast);
+    Director& d = Director::instance();
+    const unsigned screen = s.h().platform()->screenFramebuffer();
+    const double screenPixels = double(s.h().options().width) * s.h().options().height;
+    // A few frames first: caches warm, a composed picture made.
+    for (int i = 0; i < 10; ++i) {
+        s.h().step();
+        d.drawScene();
+    }
+    glFinish();
+    std::vector<double> ms;
+    ms.reserve(size_t(frames));
+    gl::resetFillStats();
+    for (int i = 0; i < frames; ++i) {
+        s.h().step();
+        glFinish();
+        gl::startFillCount(screen);
+        const auto t0 = std::chrono::steady_clock::now();
+        d.drawScene();
+        glFinish();
+        const auto t1 = std::chrono::steady_clock::now();
+        gl::stopFillCount();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    const gl::FillStats& fill = gl::fillStats();
+    std::sort(ms.begin(), ms.end());
+    Figures f;
+    f.medianMs = ms[ms.size() / 2];
+    f.p90Ms = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
+    f.overdraw = fill.pixels / screenPixels / frames;
+    f.offscreenPerFrame = fill.otherPixels / screenPixels / frames;
+    f.drawsPerFrame = double(fill.draws) / frames;
+    f.culledPerFrame = double(fill.culled) / frames;
+    gl::setFastPaths(true);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <asset pack folder> [--frames N] [--only WORD] [--width W --height H]\n",
+                     argv[0]);
+        return 2;
+    }
+    const std::string pack = argv[1];
+    int frames = 300, width = 768, height = 1152;
+    std::string only;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        else if (a == "--width" && i + 1 < argc) width = std::atoi(argv[++i]);
+        else if (a == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("screens at %d x %d, %d drawn frames each, LP_NUM_THREADS=%s\n", width, height, frames,
+                threads ? threads : "(unset)");
+    std::printf("ms: one drawn frame (median / 90th percentile); overdraw: covered screen pixels / screen pixels\n\n");
+    std::printf("| screen | plain ms | plain overdraw | fast ms | fast overdraw | draws (left out) | offscreen |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    int failures = 0;
+    for (const stages::Screen& screen : stages::screenTable()) {
+        if (!only.empty() && std::strstr(screen.name, only.c_str()) == nullptr) continue;
+        stages::Session s(pack, width, height);
+        if (!s.ok()) {
+            std::fprintf(stderr, "no headless GL context (EGL_PLATFORM=surfaceless?)\n");
+            return 1;
+        }
+        if (!screen.reach(s)) {
+            std::printf("| %s | not reached: %s |\n", screen.name, s.failure().c_str());
+            ++failures;
+            continue;
+        }
+        const Figures plain = measure(s, frames, false);
+        const Figures fast = measure(s, frames, true);
+        std::printf("| %s | %.1f / %.1f | %.2f | %.1f / %.1f | %.2f | %.0f (%.0f) | %.2f |\n", screen.name,
+                    plain.medianMs, plain.p90Ms, plain.overdraw, fast.medianMs, fast.p90Ms, fast.overdraw,
+                    fast.drawsPerFrame, fast.culledPerFrame, fast.offscreenPerFrame);
+        std::fflush(stdout);
+    }
+    return failures == 0 ? 0 : 1;
+}
