@@ -198,7 +198,7 @@ bool Director::mainLoopStep() {
         // 4. Scene change.
         applyPendingScene();
         // 5. Draw.
-        drawScene();
+        if (drawsEveryFrame_) drawScene();
     }
     // 6. Release pool, then anything waiting for it.
     ReleasePool::current().drain();
@@ -259,6 +259,7 @@ void Director::reset() {
     view_.setDesignResolution(768, 1152, View::Policy::NoBorder);
     frameInterval_ = 1.0 / 60;
     showStats_ = false;
+    drawsEveryFrame_ = true;
     looping_ = true;
     paused_ = false;
     firstFrame_ = true;

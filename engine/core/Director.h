@@ -82,6 +82,11 @@ public:
 
     // Draws the running scene into the screen target (step 5).
     void drawScene();
+    // Whether step 5 draws every frame (hosts) or is left to whoever reads the
+    // screen (the test harness draws on demand, since drawing on the software
+    // rasteriser is most of a test's cost and nothing the game does reads it).
+    void setDrawsEveryFrame(bool b) { drawsEveryFrame_ = b; }
+    bool drawsEveryFrame() const { return drawsEveryFrame_; }
 
     // Ends at once: scene exit, cleanup and release while the context is alive,
     // scheduler closed, caches purged.
@@ -104,6 +109,7 @@ private:
     View view_;
     double frameInterval_ = 1.0 / 60;
     bool showStats_ = false;
+    bool drawsEveryFrame_ = true;
     Retained<Scene> running_;
     Retained<Scene> next_;
     std::vector<Retained<Scene>> stack_;

@@ -41,9 +41,14 @@ Harness::Harness(const Options& options) : options_(options) {
         log::tagged(log::Level::Error, "Harness", "no headless GL context; is EGL_PLATFORM=surfaceless set?");
         return;
     }
+    attachDirector();
+}
+
+void Harness::attachDirector() {
     Director& d = Director::instance();
     d.setPlatform(platform_.get());
     d.setFrameInterval(options_.frameInterval);
+    d.setDrawsEveryFrame(options_.drawEveryFrame);
 }
 
 void Harness::resetServices() {
@@ -71,12 +76,9 @@ void Harness::restart() {
     TouchDispatcher::instance().reset();
     KeyDispatcher::instance().reset();
     resetServices();
-    if (platform_) {
-        Director& d = Director::instance();
-        d.setPlatform(platform_.get());
-        d.setFrameInterval(options_.frameInterval);
-    }
+    if (platform_) attachDirector();
     frame_ = -1;
+    drawnFrame_ = -2;
 }
 
 Harness::~Harness() {
@@ -120,6 +122,7 @@ void Harness::step(int frames) {
         else if (frame_ >= 0 && !d.firstFramePending()) clock::advanceFrame(options_.frameInterval);
         if (!d.mainLoopStep()) return;
         ++frame_;
+        if (options_.drawEveryFrame) drawnFrame_ = frame_;
     }
 }
 
@@ -209,8 +212,16 @@ Sprite* Harness::findByTexture(const std::string& file, Node* root) const {
     return static_cast<Sprite*>(findFirst(matches, root));
 }
 
+void Harness::drawFrame() {
+    Director& d = Director::instance();
+    if (!platform_ || drawnFrame_ == frame_ || d.hasEnded()) return;
+    d.drawScene();
+    drawnFrame_ = frame_;
+}
+
 Retained<Image> Harness::screenshot() {
     if (!platform_) return {};
+    drawFrame();
     return platform_->readScreen();
 }
 

@@ -32,6 +32,10 @@ public:
         long seed48 = 0;
         double frameInterval = 1.0 / 60;
         bool captureLog = true;
+        // Draw every frame as a host does, instead of only when the screen is
+        // read (screenshot, drawFrame). Behaviour is the same either way; the
+        // on-demand default saves the software rasteriser's time.
+        bool drawEveryFrame = false;
         // The asset root the game's files are searched under ("" = none).
         std::string assetRoot;
     };
@@ -89,7 +93,11 @@ public:
         return dynamic_cast<T*>(findFirst([](Node* n) { return dynamic_cast<T*>(n) != nullptr; }, root));
     }
 
-    // The frame as drawn last, rows top-down.
+    // Draws the current state of the running scene into the screen, unless the
+    // frame since the last step is drawn already. Stepping does not draw (unless
+    // Options::drawEveryFrame); anything that reads the screen calls this first.
+    void drawFrame();
+    // The current frame, drawn on demand, rows top-down.
     Retained<Image> screenshot();
     bool saveScreenshot(const std::string& path);
 
@@ -103,6 +111,7 @@ public:
     void restart();
 
 private:
+    void attachDirector();
     void queuePixelEvent(int type, Vec2 p, int id);
     void resetServices();
     void shutDown();
@@ -112,6 +121,7 @@ private:
     std::unique_ptr<Application> app_;
     std::unique_ptr<log::Capture> capture_;
     long frame_ = -1;
+    long drawnFrame_ = -2;  // the frame whose picture the screen holds
     std::string writable_;
 };
 

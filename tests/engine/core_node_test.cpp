@@ -93,7 +93,10 @@ struct Watcher : Layer {
 }  // namespace
 
 TEST(Autorelease, ObjectsLiveUntilTheEndOfTheirFrame) {
-    Harness h;
+    // The frame's own drawing must see the object too, so every frame is drawn.
+    Harness::Options drawn;
+    drawn.drawEveryFrame = true;
+    Harness h(drawn);
     ASSERT_TRUE(h.ok());
     Scene* scene = h.showScene();
     bool alive = false;

@@ -61,11 +61,12 @@ protected:
     // The frame as the window shows it: the game's scene, then the shell on top.
     eng::Retained<eng::Image> frame() {
         h.step();
+        h.drawFrame();
         eng::gl::pushTarget(h.platform()->screenFramebuffer(), 0, 0, 768, 1152, eng::Mat4::ortho(0, 768, 0, 1152));
         view.draw();
         eng::gl::popTarget();
         h.platform()->present();
-        return h.screenshot();
+        return h.platform()->readScreen();
     }
 
     eng::Harness h;
