@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "activities/DressupLayer.h"
 #include "activities/DressupModel.h"
@@ -16,6 +17,9 @@
 #include "audio/KVAudioController.h"
 #include "audio/KVUtils.h"
 #include "core/Director.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "render/GL.h"
+#include "render/Image.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "panels/OptionPanel.h"
 #include "panels/PropDetailPanle.h"
@@ -321,6 +325,39 @@ const std::vector<Screen>& screenTable() {
         {"hub", hub},
     };
     return table;
+}
+
+Comparison drawBothWays(Harness& h, int tolerance) {
+    Comparison c;
+    Director& d = Director::instance();
+    if (!h.platform() || d.hasEnded()) return c;
+    const bool kept = gl::fastPaths();
+    gl::setFastPaths(true);
+    d.drawScene();
+    Retained<Image> fast = h.platform()->readScreen();
+    gl::setFastPaths(false);
+    d.drawScene();
+    Retained<Image> plain = h.platform()->readScreen();
+    gl::setFastPaths(kept);
+    if (!fast || !plain || fast->dataSize() != plain->dataSize()) return c;
+    c.drawn = true;
+    const uint8_t* a = fast->data();
+    const uint8_t* b = plain->data();
+    const int w = fast->width();
+    for (size_t i = 0, n = fast->dataSize() / 4; i < n; ++i) {
+        int worst = 0;
+        for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(a[i * 4 + k]) - int(b[i * 4 + k])));
+        if (worst == 0) continue;
+        ++c.pixelsDiffering;
+        c.maxDiff = std::max(c.maxDiff, worst);
+        if (worst > tolerance) {
+            if (c.pixelsOver++ == 0) {
+                c.firstX = int(i % size_t(w));
+                c.firstY = int(i / size_t(w));
+            }
+        }
+    }
+    return c;
 }
 
 }  // namespace stages

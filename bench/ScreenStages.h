@@ -62,4 +62,16 @@ struct Screen {
 // The table of screens, heaviest first.
 const std::vector<Screen>& screenTable();
 
+// The current frame drawn with the engine's fast paths and drawn plainly,
+// compared: the largest difference of any channel of any pixel, and how many
+// pixels differ by more than `tolerance` in some channel.
+struct Comparison {
+    bool drawn = false;
+    int maxDiff = 0;
+    long pixelsOver = 0;
+    long pixelsDiffering = 0;
+    int firstX = -1, firstY = -1;  // the first pixel over the tolerance (rows top-down)
+};
+Comparison drawBothWays(eng::Harness& h, int tolerance);
+
 }  // namespace stages

@@ -6,7 +6,10 @@
 // screen / the screen's pixels), once with the engine's fast drawing paths off
 // and once with them on.
 //
-//   screens_bench <asset pack folder> [--frames N] [--only WORD] [--width W --height H]
+//   screens_bench <asset pack folder> [--frames N] [--only WORD] [--nodes N] [--width W --height H]
+//
+// --only runs the screens whose name holds WORD; --nodes lists the N nodes that
+// cover the most pixels on each screen (with the fast paths on).
 //
 // Run it with LP_NUM_THREADS=2 (the software rasteriser's threads) and
 // EGL_PLATFORM=surfaceless. Figures are measured, never asserted.
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,9 @@
 #include "core/Director.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "render/GL.h"
+#include "render/Texture.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 using namespace eng;
 
@@ -73,6 +80,51 @@ Figures measure(stages::Session& s, int frames, bool fast) {
     return f;
 }
 
+// Where the fill goes: every node drawn alone into the screen with the counter
+// on, the biggest first (its own content only; children are listed apart).
+void listNodes(stages::Session& s, int count) {
+    Director& d = Director::instance();
+    struct Entry {
+        double area;
+        std::string what;
+    };
+    std::vector<Entry> entries;
+    const Rect vp = d.view().viewport();
+    const Size design = d.view().designSize();
+    const double screenPixels = double(s.h().options().width) * s.h().options().height;
+    std::function<void(Node*, const Affine&)> walk = [&](Node* n, const Affine& parent) {
+        if (!n->isVisible()) return;
+        const Affine t = parent * n->localTransform();
+        gl::resetFillStats();
+        gl::startFillCount(s.h().platform()->screenFramebuffer());
+        n->draw(t);
+        gl::stopFillCount();
+        if (gl::fillStats().pixels > 0) {
+            std::string what = n->typeName();
+            if (auto* sp = dynamic_cast<Sprite*>(n)) {
+                const std::string file = sp->textureFile();
+                what += " " + file.substr(file.find_last_of('/') + 1);
+                if (sp->texture()) {
+                    char info[96];
+                    std::snprintf(info, sizeof info, " %dx%d%s", sp->texture()->pixelWidth(),
+                                  sp->texture()->pixelHeight(), sp->texture()->isOpaque() ? " opaque" : "");
+                    what += info;
+                }
+            }
+            if (!n->name().empty()) what += " \"" + n->name() + "\"";
+            entries.push_back({gl::fillStats().pixels, what});
+        }
+        for (Node* c : n->children()) walk(c, t);
+    };
+    gl::pushTarget(s.h().platform()->screenFramebuffer(), int(vp.origin.x), int(vp.origin.y), int(vp.size.width),
+                   int(vp.size.height), Mat4::ortho(0, design.width, 0, design.height));
+    if (Scene* scene = d.currentScene()) walk(scene, Affine());
+    gl::popTarget();
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.area > b.area; });
+    for (size_t i = 0; i < entries.size() && int(i) < count; ++i)
+        std::printf("    %5.2f screens  %s\n", entries[i].area / screenPixels, entries[i].what.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,10 +136,12 @@ int main(int argc, char** argv) {
     const std::string pack = argv[1];
     int frames = 300, width = 768, height = 1152;
     std::string only;
+    int list = 0;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        else if (a == "--nodes" && i + 1 < argc) list = std::atoi(argv[++i]);
         else if (a == "--width" && i + 1 < argc) width = std::atoi(argv[++i]);
         else if (a == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
     }
@@ -115,6 +169,7 @@ int main(int argc, char** argv) {
         std::printf("| %s | %.1f / %.1f | %.2f | %.1f / %.1f | %.2f | %.0f (%.0f) | %.2f |\n", screen.name,
                     plain.medianMs, plain.p90Ms, plain.overdraw, fast.medianMs, fast.p90Ms, fast.overdraw,
                     fast.drawsPerFrame, fast.culledPerFrame, fast.offscreenPerFrame);
+        if (list > 0) listNodes(s, list);
         std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;

@@ -35,17 +35,31 @@ public:
     void setSmooth(bool smooth);
     bool isSmooth() const { return smooth_; }
 
+    // What the pixels hold, found when an image is uploaded: whether every texel
+    // is opaque (alpha 255, or no alpha at all), and the smallest rectangle
+    // (texture pixels, top-left origin, y down) outside which every texel is
+    // zero in all four channels. Empty storage and render textures count as
+    // neither opaque nor trimmed (their bounds are the whole texture) unless
+    // whoever draws into them says otherwise with setContentBounds.
+    bool isOpaque() const { return opaque_; }
+    const Rect& contentBounds() const { return contentBounds_; }
+    // The caller vouches that every texel outside `bounds` is zero.
+    void setContentBounds(const Rect& bounds) { contentBounds_ = bounds; }
+
     // The texture cache's key (a resolved file path or a chosen key); empty otherwise.
     const std::string& key() const { return key_; }
     void setKey(const std::string& k) { key_ = k; }
 
 private:
     bool createName();
+    void findContent(const Image& image);
     GLuint name_ = 0;
     int width_ = 0, height_ = 0;
     bool hasAlpha_ = true;
     bool premultiplied_ = true;
     bool smooth_ = true;
+    bool opaque_ = false;
+    Rect contentBounds_;
     std::string key_;
 };
 

@@ -38,6 +38,11 @@ public:
     // Finishes the drawing and returns to the previous target.
     void end();
 
+    // Whoever drew the picture vouches that nothing but transparent black lies
+    // outside `area` (texture pixels, y up as drawn): drawing it then covers only
+    // that part, widened by a pixel for filtering. Every begin forgets it.
+    void setContentArea(const Rect& area);
+
     Sprite* sprite() const { return sprite_.get(); }
     Texture* texture() const { return texture_.get(); }
     int pixelWidth() const { return width_; }

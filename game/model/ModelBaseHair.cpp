@@ -173,6 +173,12 @@ void ModelBase::visitHairPart(const HairPart& part) {
     }
     clip->visit(Affine::identity());
     output->end();
+    // Where the clip's quad covers every pixel centre of the output, it
+    // multiplies everything outside its own picture away.
+    const Rect quad = clip->bounds();
+    if (quad.minX() <= 0.5f && quad.minY() <= 0.5f && quad.maxX() >= float(output->pixelWidth()) - 0.5f &&
+        quad.maxY() >= float(output->pixelHeight()) - 0.5f)
+        output->setContentArea(clip->contentBounds());
 }
 
 // --- head wear ------------------------------------------------------------------------------------
