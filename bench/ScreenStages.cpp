@@ -328,13 +328,22 @@ const std::vector<Screen>& screenTable() {
 }
 
 Comparison drawBothWays(Harness& h, int tolerance) {
-    Comparison c;
     Director& d = Director::instance();
-    if (!h.platform() || d.hasEnded()) return c;
+    if (!h.platform() || d.hasEnded()) return Comparison();
     const bool kept = gl::fastPaths();
     gl::setFastPaths(true);
     d.drawScene();
     Retained<Image> fast = h.platform()->readScreen();
+    gl::setFastPaths(kept);
+    return fast ? compareWithPlain(h, *fast, tolerance) : Comparison();
+}
+
+Comparison compareWithPlain(Harness& h, const Image& fastImage, int tolerance) {
+    Comparison c;
+    Director& d = Director::instance();
+    if (!h.platform() || d.hasEnded()) return c;
+    const Image* fast = &fastImage;
+    const bool kept = gl::fastPaths();
     gl::setFastPaths(false);
     d.drawScene();
     Retained<Image> plain = h.platform()->readScreen();

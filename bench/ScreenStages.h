@@ -12,6 +12,10 @@
 #include "core/Types.h"
 #include "testing/Harness.h"
 
+namespace eng {
+class Image;
+}
+
 namespace host {
 class RecordingHost;
 }
@@ -73,5 +77,11 @@ struct Comparison {
     int firstX = -1, firstY = -1;  // the first pixel over the tolerance (rows top-down)
 };
 Comparison drawBothWays(eng::Harness& h, int tolerance);
+// The same against a picture of the current frame drawn with the fast paths
+// (a screenshot already taken).
+Comparison compareWithPlain(eng::Harness& h, const eng::Image& fast, int tolerance);
+// Blending a composed picture rounds to 8 bits in another order than blending
+// its parts one by one: the fast and plain pictures may differ by this much.
+constexpr int kRoundingTolerance = 2;
 
 }  // namespace stages

@@ -9,7 +9,7 @@
 // its colour) instead of its colour and then its line art over the screen, so
 // the blending rounds to 8 bits in a different order. The premultiplied "over"
 // gives the same value in both orders up to that rounding: at most
-// kRoundingTolerance per channel.
+// stages::kRoundingTolerance per channel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRoundingTolerance = 2;
+using stages::kRoundingTolerance;
 
 class FastPathsTest : public ::testing::TestWithParam<stages::Screen> {
 protected:

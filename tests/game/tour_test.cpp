@@ -3,8 +3,12 @@
 // activity with its share menu, at the three frames of the host and in both
 // languages. One PNG per state under
 // <build>/tour/<lang>-<frame>/NN-name.png, for looking at; the test checks that
-// every picture was written and is not blank.
+// every picture was written and is not blank, and that drawn without the
+// engine's fast paths it shows the same pixels (up to the rounding of composed
+// pictures, stages::kRoundingTolerance).
 #include "home_fixture.h"
+
+#include "ScreenStages.h"
 
 #include <filesystem>
 #include <set>
@@ -44,6 +48,12 @@ protected:
                 colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
             }
         EXPECT_GT(colours.size(), 8u) << path << " looks blank";
+        const stages::Comparison plain = stages::compareWithPlain(h(), *img, stages::kRoundingTolerance);
+        ASSERT_TRUE(plain.drawn) << path;
+        EXPECT_EQ(plain.pixelsOver, 0) << path << ": drawn without the fast paths, " << plain.pixelsOver
+                                       << " pixels differ by more than " << stages::kRoundingTolerance
+                                       << " (largest " << plain.maxDiff << "), the first at (" << plain.firstX
+                                       << ", " << plain.firstY << ")";
     }
 
 };
