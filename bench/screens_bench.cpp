@@ -93,7 +93,8 @@ void listNodes(stages::Session& s, int count) {
     const Size design = d.view().designSize();
     const double screenPixels = double(s.h().options().width) * s.h().options().height;
     std::function<void(Node*, const Affine&)> walk = [&](Node* n, const Affine& parent) {
-        if (!n->isVisible()) return;
+        // What the screen draws with the fast paths on: cached parts only through their cache.
+        if (!n->isVisible() || n->drawScope() == Node::DrawScope::CachedOnScreen) return;
         const Affine t = parent * n->localTransform();
         gl::resetFillStats();
         gl::startFillCount(s.h().platform()->screenFramebuffer());

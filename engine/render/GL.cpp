@@ -286,6 +286,10 @@ Rect projectToPixels(const Rect& r) {
 }
 
 int targetDepth() { return static_cast<int>(st().targets.size()); }
+Rect currentViewport() {
+    const Target& t = top();
+    return Rect(float(t.vx), float(t.vy), float(t.vw), float(t.vh));
+}
 const Mat4& currentProjection() { return top().projection; }
 unsigned currentFramebuffer() { return top().fbo; }
 bool targetHasStencil() { return top().hasStencil; }

@@ -93,6 +93,8 @@ bool hasExtension(const char* name);
 void pushTarget(unsigned fbo, int vx, int vy, int vw, int vh, const Mat4& projection);
 void popTarget();
 int targetDepth();
+// The current target's viewport in its pixels.
+Rect currentViewport();
 const Mat4& currentProjection();
 unsigned currentFramebuffer();
 // True when the current target has a stencil buffer.

@@ -81,13 +81,14 @@ RenderTexture::~RenderTexture() {
     }
 }
 
-void RenderTexture::begin() {
+void RenderTexture::begin() { begin(Mat4::ortho(0, static_cast<float>(width_), 0, static_cast<float>(height_))); }
+
+void RenderTexture::begin(const Mat4& projection) {
     if (!fbo_) return;
     ++begun_;
     // New drawing: nothing is known of where the picture lies any more.
     if (texture_) texture_->setContentBounds(Rect(0, 0, float(width_), float(height_)));
-    gl::pushTarget(fbo_, 0, 0, width_, height_,
-                   Mat4::ortho(0, static_cast<float>(width_), 0, static_cast<float>(height_)));
+    gl::pushTarget(fbo_, 0, 0, width_, height_, projection);
 }
 
 void RenderTexture::setContentArea(const Rect& area) {

@@ -31,6 +31,8 @@ public:
     // Makes this texture the render target: viewport (0, 0, w, h), projection
     // ortho(0, w, 0, h). Pairs nest as a stack.
     void begin();
+    // The same with a projection of the caller's (a picture of part of the screen).
+    void begin(const Mat4& projection);
     // begin, then clear colour (and depth and stencil when present).
     void beginCleared(float r, float g, float b, float a);
     // beginCleared + end.

@@ -10,6 +10,7 @@
 #include "panels/TrimSprite.h"
 #include "platform/GameUtils.h"
 #include "render/TextureCache.h"
+#include "scene/PictureCache.h"
 #include "scene/RenderTexture.h"
 #include "state/DataCenterHander.h"
 
@@ -49,6 +50,7 @@ struct ModelBase::HairPart {
     Sprite* ModelBase::*line;
     RenderTexture* ModelBase::*output;
     Retained<Sprite> ModelBase::*clip;
+    PictureCache* ModelBase::*cache;
 };
 
 const ModelBase::HairPart& ModelBase::hairPart(bool front) {
@@ -57,13 +59,15 @@ const ModelBase::HairPart& ModelBase::hairPart(bool front) {
                                 -1,              -2,
                                 false,           MCP_HAIR_BACK,
                                 &ModelBase::hairBakIdx_, &ModelBase::hairBackLine_,
-                                &ModelBase::hairBackOutput_, &ModelBase::hairBackClip_};
+                                &ModelBase::hairBackOutput_, &ModelBase::hairBackClip_,
+                                &ModelBase::hairBackCache_};
     static const HairPart kFront{"hair front",      "hr_model_front_gg_%d.png", "hr_model_front_clip_%d.png",
                                  "hr_front_gg_%d.png", "hr_front_clip_%d.png",  Vec2(309.5f, 819.5f),
                                  401,               400,
                                  true,              MCP_HAIR_FRONT,
                                  &ModelBase::hairFrontIdx_, &ModelBase::hairFrontLine_,
-                                 &ModelBase::hairFrontOutput_, &ModelBase::hairFrontClip_};
+                                 &ModelBase::hairFrontOutput_, &ModelBase::hairFrontClip_,
+                                 &ModelBase::hairFrontCache_};
     return front ? kFront : kBack;
 }
 
@@ -108,6 +112,12 @@ void ModelBase::initHairPartRender(const HairPart& part, int style, bool display
     (this->*part.clip).reset();
     Sprite*& line = this->*part.line;
     RenderTexture*& output = this->*part.output;
+    PictureCache*& cache = this->*part.cache;
+    if (cache) {
+        cache->clearSources();
+        cache->removeFromParent();
+        cache = nullptr;
+    }
     if (line) line->removeFromParent();
     if (output) output->removeFromParent();
     line = nullptr;
@@ -142,7 +152,17 @@ void ModelBase::initHairPartRender(const HairPart& part, int style, bool display
     this->*part.index = style;
     this->*part.clip = clip;
     visitHairPart(part);
-    if (displayOnly) (this->*part.clip).reset();
+    if (displayOnly) {
+        (this->*part.clip).reset();
+        // Nothing repaints this part any more: its colour and line art go to
+        // the screen as one picture, drawn where the line art is drawn.
+        if (output) {
+            cache = PictureCache::create();
+            cache->addSource(output);
+            cache->addSource(line);
+            addChild(cache, line->zOrder());
+        }
+    }
 }
 
 void ModelBase::visitHairBack() { visitHairPart(hairPart(false)); }
@@ -173,12 +193,7 @@ void ModelBase::visitHairPart(const HairPart& part) {
     }
     clip->visit(Affine::identity());
     output->end();
-    // Where the clip's quad covers every pixel centre of the output, it
-    // multiplies everything outside its own picture away.
-    const Rect quad = clip->bounds();
-    if (quad.minX() <= 0.5f && quad.minY() <= 0.5f && quad.maxX() >= float(output->pixelWidth()) - 0.5f &&
-        quad.maxY() >= float(output->pixelHeight()) - 0.5f)
-        output->setContentArea(clip->contentBounds());
+    keepToMask(output, clip);
 }
 
 // --- head wear ------------------------------------------------------------------------------------

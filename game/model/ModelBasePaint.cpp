@@ -250,6 +250,17 @@ void ModelBase::redrawLayer(MakeupLayer layer, int shape) {
     paint->setPosition(kept);
     l.mask->visit(Affine::identity());
     l.output->end();
+    keepToMask(l.output, l.mask.get());
+}
+
+void ModelBase::keepToMask(RenderTexture* output, Sprite* mask) {
+    // Where the mask's quad covers every pixel centre of the output, it
+    // multiplies everything outside its own picture away: drawing the output
+    // need cover only that.
+    const Rect quad = mask->bounds();
+    if (quad.minX() <= 0.5f && quad.minY() <= 0.5f && quad.maxX() >= float(output->pixelWidth()) - 0.5f &&
+        quad.maxY() >= float(output->pixelHeight()) - 0.5f)
+        output->setContentArea(mask->contentBounds());
 }
 
 void ModelBase::initLipRenderRef(bool keep, const char* file) { buildLayer(MakeupLayer::Lip, 0, keep, file); }
