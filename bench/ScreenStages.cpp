@@ -315,6 +315,8 @@ bool dressup(Session& s) {
 
 }  // namespace
 
+bool reachHub(Session& s) { return hub(s); }
+
 const std::vector<Screen>& screenTable() {
     static const std::vector<Screen> table = {
         {"makeup, opened", makeupOpened},

@@ -63,6 +63,9 @@ struct Screen {
     std::function<bool(Session&)> reach;
 };
 
+// The hub of princess 1 as a return from an activity leaves it.
+bool reachHub(Session& s);
+
 // The table of screens, heaviest first.
 const std::vector<Screen>& screenTable();
 

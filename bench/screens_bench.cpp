@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,8 +37,14 @@ using namespace eng;
 
 namespace {
 
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 struct Figures {
-    double medianMs = 0, p90Ms = 0, overdraw = 0, offscreenPerFrame = 0;
+    double medianMs = 0, p90Ms = 0, cpuMsPerFrame = 0, overdraw = 0, offscreenPerFrame = 0;
     double drawsPerFrame = 0, culledPerFrame = 0;
 };
 
@@ -56,14 +63,17 @@ Figures measure(stages::Session& s, int frames, bool fast) {
     std::vector<double> ms;
     ms.reserve(size_t(frames));
     gl::resetFillStats();
+    double cpu = 0;
     for (int i = 0; i < frames; ++i) {
         s.h().step();
         glFinish();
         gl::startFillCount(screen);
+        const double c0 = cpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         d.drawScene();
         glFinish();
         const auto t1 = std::chrono::steady_clock::now();
+        cpu += cpuMs() - c0;
         gl::stopFillCount();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
@@ -72,6 +82,7 @@ Figures measure(stages::Session& s, int frames, bool fast) {
     Figures f;
     f.medianMs = ms[ms.size() / 2];
     f.p90Ms = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
+    f.cpuMsPerFrame = cpu / frames;
     f.overdraw = fill.pixels / screenPixels / frames;
     f.offscreenPerFrame = fill.otherPixels / screenPixels / frames;
     f.drawsPerFrame = double(fill.draws) / frames;
@@ -149,9 +160,10 @@ int main(int argc, char** argv) {
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("screens at %d x %d, %d drawn frames each, LP_NUM_THREADS=%s\n", width, height, frames,
                 threads ? threads : "(unset)");
-    std::printf("ms: one drawn frame (median / 90th percentile); overdraw: covered screen pixels / screen pixels\n\n");
-    std::printf("| screen | plain ms | plain overdraw | fast ms | fast overdraw | draws (left out) | offscreen |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("ms: one drawn frame, wall clock (median / 90th percentile) and CPU time of all threads (mean);\n"
+                "overdraw: covered screen pixels / screen pixels\n\n");
+    std::printf("| screen | plain ms | plain CPU ms | plain overdraw | fast ms | fast CPU ms | fast overdraw | draws (left out) |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     int failures = 0;
     for (const stages::Screen& screen : stages::screenTable()) {
         if (!only.empty() && std::strstr(screen.name, only.c_str()) == nullptr) continue;
@@ -167,9 +179,9 @@ int main(int argc, char** argv) {
         }
         const Figures plain = measure(s, frames, false);
         const Figures fast = measure(s, frames, true);
-        std::printf("| %s | %.1f / %.1f | %.2f | %.1f / %.1f | %.2f | %.0f (%.0f) | %.2f |\n", screen.name,
-                    plain.medianMs, plain.p90Ms, plain.overdraw, fast.medianMs, fast.p90Ms, fast.overdraw,
-                    fast.drawsPerFrame, fast.culledPerFrame, fast.offscreenPerFrame);
+        std::printf("| %s | %.1f / %.1f | %.1f | %.2f | %.1f / %.1f | %.1f | %.2f | %.0f (%.0f) |\n", screen.name,
+                    plain.medianMs, plain.p90Ms, plain.cpuMsPerFrame, plain.overdraw, fast.medianMs, fast.p90Ms,
+                    fast.cpuMsPerFrame, fast.overdraw, fast.drawsPerFrame, fast.culledPerFrame);
         if (list > 0) listNodes(s, list);
         std::fflush(stdout);
     }
