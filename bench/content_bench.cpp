@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "DemoArt.h"
 #include "core/Clock.h"
 #include "core/Director.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "render/GeneratedArt.h"
 #include "scene/Armature.h"
 #include "scene/Emitter.h"
 #include "scene/Scene.h"
@@ -49,10 +49,10 @@ double medianFrameMs(Director& d, int runs, int frames) {
 // The static screen every case shares: a background and a few dozen sprites.
 Scene* floorScene() {
     Scene* scene = Scene::create();
-    Sprite* bg = Sprite::createWithTexture(demo::card(768, 1152, {255, 236, 244}, {214, 196, 240}, "bench:bg"));
+    Sprite* bg = Sprite::createWithTexture(eng::art::card(768, 1152, {255, 236, 244}, {214, 196, 240}, "bench:bg"));
     bg->setPosition(384, 576);
     scene->addChild(bg, -10);
-    Texture* disc = demo::disc(64, {244, 143, 177}, "bench:static");
+    Texture* disc = eng::art::disc(64, {244, 143, 177}, "bench:static");
     for (int i = 0; i < 40; ++i) {
         Sprite* s = Sprite::createWithTexture(disc);
         s->setPosition(float(40 + (i % 8) * 90), float(100 + (i / 8) * 200));

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "DemoArt.h"
 #include "actions/Actions.h"
 #include "core/Clock.h"
 #include "core/Director.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "render/GL.h"
+#include "render/GeneratedArt.h"
 #include "render/Image.h"
 #include "scene/ColorLayer.h"
 #include "scene/RenderTexture.h"
@@ -30,8 +30,8 @@ public:
         output_ = RenderTexture::create(320, 320);
         if (!canvas_ || !output_) return false;
         canvas_->clear(0, 0, 0, 0);
-        brush_ = Sprite::createWithTexture(demo::disc(40, {255, 255, 255}, "demo:brush"));
-        mask_ = Sprite::createWithTexture(demo::heartMask(320, "demo:mask"));
+        brush_ = Sprite::createWithTexture(eng::art::disc(40, {255, 255, 255}, "demo:brush"));
+        mask_ = Sprite::createWithTexture(eng::art::heartMask(320, "demo:mask"));
         mask_->setPosition(160, 160);
         mask_->setBlend(gl::BlendFunc::kMultiply);
         output_->setPosition(0, 0);
@@ -68,7 +68,7 @@ private:
 
 Scene* buildScene() {
     Scene* scene = Scene::create();
-    Sprite* bg = Sprite::createWithTexture(demo::card(768, 1152, {255, 236, 244}, {214, 196, 240}, "demo:bg"));
+    Sprite* bg = Sprite::createWithTexture(eng::art::card(768, 1152, {255, 236, 244}, {214, 196, 240}, "demo:bg"));
     bg->setPosition(384, 576);
     scene->addChild(bg, -10);
 
@@ -83,7 +83,7 @@ Scene* buildScene() {
     const Color3B colours[] = {{244, 143, 177}, {206, 147, 216}, {165, 230, 200}, {255, 213, 79}};
     for (int i = 0; i < 16; ++i) {
         float a = float(i) / 16 * 6.2831853f;
-        Sprite* s = Sprite::createWithTexture(demo::disc(48, colours[i % 4], ("demo:disc" + std::to_string(i % 4)).c_str()));
+        Sprite* s = Sprite::createWithTexture(eng::art::disc(48, colours[i % 4], ("demo:disc" + std::to_string(i % 4)).c_str()));
         s->setPosition(250 * std::cos(a), 250 * std::sin(a));
         s->setOpacity(0);
         s->run(act::sequence({act::delay(0.05 * i), act::fadeIn(0.4)}));
@@ -94,7 +94,7 @@ Scene* buildScene() {
 
     // Hopping hearts along the bottom.
     for (int i = 0; i < 5; ++i) {
-        Sprite* h = Sprite::createWithTexture(demo::disc(56, {233, 30, 99}, "demo:hop"));
+        Sprite* h = Sprite::createWithTexture(eng::art::disc(56, {233, 30, 99}, "demo:hop"));
         h->setPosition(144 + 120 * i, 200);
         h->run(act::forever(act::sequence({act::delay(0.1 * i), act::jumpBy(0.6, {0, 0}, 60, 1), act::delay(0.5 - 0.1 * i)})));
         scene->addChild(h);

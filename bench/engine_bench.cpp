@@ -13,7 +13,6 @@
 #include <functional>
 #include <vector>
 
-#include "DemoArt.h"
 #include "RawGles.h"
 #include "actions/Actions.h"
 #include "core/Clock.h"
@@ -21,6 +20,7 @@
 #include "core/Object.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "render/GL.h"
+#include "render/GeneratedArt.h"
 #include "scene/RenderTexture.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -64,7 +64,7 @@ Scene* spriteScene(int count) {
     Scene* scene = Scene::create();
     const Color3B colours[] = {{244, 143, 177}, {206, 147, 216}, {165, 230, 200}, {255, 213, 79}};
     Texture* tex[4];
-    for (int i = 0; i < 4; ++i) tex[i] = demo::disc(64, colours[i], ("bench:disc" + std::to_string(i)).c_str());
+    for (int i = 0; i < 4; ++i) tex[i] = eng::art::disc(64, colours[i], ("bench:disc" + std::to_string(i)).c_str());
     for (int i = 0; i < count; ++i) {
         Sprite* s = Sprite::createWithTexture(tex[i % 4]);
         s->setPosition(float((i * 37) % 768), float((i * 53) % 1152));
@@ -111,8 +111,8 @@ int main() {
     // canvas sprite and a multiply mask into an output render texture.
     Retained<RenderTexture> canvas = RenderTexture::create(512, 512);
     Retained<RenderTexture> output = RenderTexture::create(512, 512);
-    Retained<Sprite> brush = Sprite::createWithTexture(demo::disc(32, {255, 60, 120}, "bench:brush"));
-    Retained<Sprite> mask = Sprite::createWithTexture(demo::disc(512, {255, 255, 255}, "bench:mask"));
+    Retained<Sprite> brush = Sprite::createWithTexture(eng::art::disc(32, {255, 60, 120}, "bench:brush"));
+    Retained<Sprite> mask = Sprite::createWithTexture(eng::art::disc(512, {255, 255, 255}, "bench:mask"));
     mask->setPosition(256, 256);
     mask->setBlend(gl::BlendFunc::kMultiply);
     Comparison strokes = compare(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
+#include "activities/Foam.h"
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
@@ -48,13 +49,8 @@ constexpr float kCleanserBelowTop = 40;
 constexpr float kMaskBelowTop = 17;
 // Timings.
 constexpr float kWelcomeDelay = 1.0f;
-constexpr double kFoamGrow = 0.25;
-constexpr double kFoamRinse = 0.25;
-constexpr double kFoamFadeOnTurn = 0.5;
 constexpr double kBlinkSeconds = 0.5;
 constexpr int kBlinks = 3;
-// Tag of foam already being rinsed away, so that it is rinsed once.
-constexpr int kFoamRinsingTag = 1;
 constexpr float kPaintBrushScale = 1.5f;
 constexpr float kEraseBrushScale = 2.0f;
 constexpr float kBrushEffectScale = 0.6f;
@@ -107,16 +103,7 @@ bool FaceLayer::init() {
     const Size visible = director.visibleSize();
     const Vec2 middle = origin + Vec2(visible.width / 2, visible.height / 2);
 
-    background_ = Sprite::create(kBackground);
-    if (!background_) {
-        // Without its picture face care still works on an empty ground of the screen's size.
-        log::tagged(log::Level::Error, kTag, "the background \"%s\" cannot be loaded", kBackground);
-        background_ = Sprite::create();
-        background_->setContentSize(visible);
-    }
-    background_->setPosition(middle);
-    addChild(background_, kBackgroundZ);
-    setPhotoSubject(background_);
+    background_ = addBackground(kBackground, kTag);
 
     model_ = FaceModel::create();
     if (model_) {
@@ -162,11 +149,7 @@ void FaceLayer::fadeOutFaceLh(float) {
 
 void FaceLayer::dropFoam() {
     if (foamBatch_) {
-        for (Node* foam : foamBatch_->children()) {
-            foam->stopActions();
-            foam->run(act::fadeOut(kFoamFadeOnTurn));
-        }
-        foamBatch_->run(act::sequence({act::delay(kFoamFadeOnTurn), act::removeSelf()}));
+        foams::fadeAway(foamBatch_);
         foamBatch_ = nullptr;
     }
     probe_ = nullptr;
@@ -245,34 +228,22 @@ void FaceLayer::toolDragBegan(ToolSprite* tool, Vec2) {
 }
 
 bool FaceLayer::maskBegin(int tool) {
-    if (maskLayer_ || !model_) return false;
+    if (mask_.active() || !model_) return false;
     const char* file = tool == kMaskSl ? "face_mmsl_render.png" : tool == kMaskNl ? "face_mmnl_render.png" : kFaceSquare;
     Sprite* image = Sprite::create(file);
     if (!image) {
         log::tagged(log::Level::Error, kTag, "the mask \"%s\" cannot be loaded; nothing to paint", file);
         return false;
     }
-    const Size size = image->contentSize();
-    const int w = static_cast<int>(std::lround(size.width));
-    const int h = static_cast<int>(std::lround(size.height));
-    RenderTexture* strokes = w > 0 && h > 0 ? RenderTexture::create(w, h) : nullptr;
-    RenderTexture* layer = w > 0 && h > 0 ? RenderTexture::create(w, h) : nullptr;
-    if (!strokes || !layer) {
-        log::tagged(log::Level::Error, kTag, "the mask canvases (%dx%d) cannot be made; nothing to paint", w, h);
+    if (!mask_.start(image)) {
+        const Size size = image->contentSize();
+        log::tagged(log::Level::Error, kTag, "the mask canvases (%dx%d) cannot be made; nothing to paint",
+                    static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)));
         return false;
     }
-    // The picture shows only where the strokes already are.
-    image->setBlend(gl::BlendFunc::kDstAlpha);
-    image->setPosition(size.width / 2, size.height / 2);
-    strokes->clear(0, 0, 0, 0);
-    strokes->setPosition(model_->toWorld(kFaceCentre));
-    layer->clear(0, 0, 0, 0);
-    layer->setPosition(tool == kCream ? kFaceCentre : kMaskOnModel);
-    model_->addChild(layer, kMaskZ);
-    maskImage_ = image;
-    maskStrokes_ = strokes;
-    maskLayer_ = layer;
-    fadeStep_ = 0;
+    mask_.strokes()->setPosition(model_->toWorld(kFaceCentre));
+    mask_.shown()->setPosition(tool == kCream ? kFaceCentre : kMaskOnModel);
+    model_->addChild(mask_.shown(), kMaskZ);
     return true;
 }
 
@@ -339,14 +310,8 @@ bool FaceLayer::toolDragEnd(ToolSprite* tool, Vec2, Action*) {
 void FaceLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, ToolSprite* tool) {
     if (!foamBatch_ || previous.distance(current) <= 1) return;
     if (rinse) {
-        const Vec2 at = foamBatch_->toLocal(current);
-        // A copy: the list changes while foam is taken away.
-        const std::vector<Node*> foams = foamBatch_->children();
-        for (Node* foam : foams) {
-            if (foam->tag() == kFoamRinsingTag || !foam->bounds().contains(at)) continue;
-            foam->setTag(kFoamRinsingTag);
-            foam->stopActions();
-            foam->run(act::sequence({act::scaleTo(kFoamRinse, 0.2f), act::removeSelf()}));
+        // Every foam rinsed is credited.
+        for (int n = foams::rinseUnder(foamBatch_, current); n > 0; --n) {
             addProgress(2);
             scoreKey(0, tool);
         }
@@ -369,7 +334,7 @@ void FaceLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, ToolSprit
         }
         foam->setPosition(foamBatch_->toLocal(sample));
         foamBatch_->addChild(foam);
-        foam->run(act::scaleTo(kFoamGrow, 1.5f));
+        foam->run(act::scaleTo(foams::kGrowSeconds, 1.5f));
         addProgress(1);
         scoreKey(tool->getNestIdx(), tool);
         KVAudio::sound.play("Common:007");
@@ -378,24 +343,9 @@ void FaceLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, ToolSprit
 
 // --- masks and cream -------------------------------------------------------------------------
 
-void FaceLayer::redrawMask() {
-    if (!maskLayer_ || !maskStrokes_ || !maskImage_) return;
-    const Size size = maskImage_->contentSize();
-    Sprite* paint = maskStrokes_->sprite();
-    const Vec2 kept = paint->position();
-    maskLayer_->beginCleared(0, 0, 0, 0);
-    paint->setPosition(size.width / 2, size.height / 2);
-    paint->visit(Affine::identity());
-    paint->setPosition(kept);
-    maskImage_->visit(Affine::identity());
-    maskLayer_->end();
-}
-
 void FaceLayer::faceMmHandle(bool erase, Vec2 previous, Vec2 current, ToolSprite* tool, int step) {
-    if (!maskLayer_ || !maskStrokes_ || !maskImage_ || previous.distance(current) <= 1) return;
-    const Size size = maskImage_->contentSize();
-    const Vec2 centre = maskStrokes_->position();
-    const Rect area(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    if (!mask_.active() || previous.distance(current) <= 1) return;
+    const Rect area = mask_.area();
     if (!area.contains(previous) && !area.contains(current)) return;
     Sprite* brush = Sprite::create(kBrush);
     if (!brush) {
@@ -424,38 +374,15 @@ void FaceLayer::faceMmHandle(bool erase, Vec2 previous, Vec2 current, ToolSprite
             KVAudio::sound.play(cream ? "Wash:003" : "Wash:002");
         }
     }
-    ModelBase::stampStroke(maskStrokes_.get(), area, brush, previous, current);
-    redrawMask();
+    mask_.paint(area, brush, previous, current);
 }
 
 void FaceLayer::startMaskFade() {
-    if (!maskLayer_ || fadeStep_ != 0) return;
-    fadeStep_ = 1;
-    addTimer(&FaceLayer::removeMmRender, kFadeInterval, kMaskFadeCalls);
+    if (mask_.startFade()) addTimer(&FaceLayer::removeMmRender, PaintedMask::kFadeInterval, PaintedMask::kFadeCalls);
 }
 
 void FaceLayer::removeMmRender(float) {
-    if (!maskStrokes_) {
-        fadeStep_ = 0;
-        removeTimer(&FaceLayer::removeMmRender);
-        return;
-    }
-    const float left = 1.0f - static_cast<float>(fadeStep_) / kMaskFadeCalls;
-    maskStrokes_->sprite()->setOpacity(static_cast<uint8_t>(std::lround(std::max(0.0f, left) * 255)));
-    redrawMask();
-    if (fadeStep_ < kMaskFadeCalls) {
-        ++fadeStep_;
-        return;
-    }
-    dropMask();
-    fadeStep_ = 0;
-}
-
-void FaceLayer::dropMask() {
-    if (maskLayer_) maskLayer_->removeFromParent();
-    maskLayer_ = nullptr;
-    maskImage_ = nullptr;
-    maskStrokes_ = nullptr;
+    if (!mask_.fadeOnce()) removeTimer(&FaceLayer::removeMmRender);
 }
 
 void FaceLayer::createBrushEffect(Vec2 point, Vec2 spread) {

@@ -10,6 +10,7 @@
 #include "activities/MiniGameBase.h"
 #include "core/Retained.h"
 #include "core/Types.h"
+#include "model/PaintedMask.h"
 #include "panels/ToolsPanelDelegate.h"
 
 namespace eng {
@@ -48,7 +49,7 @@ public:
     static constexpr float kFoamSpacing = 30;
     static constexpr int kOpaqueAlpha = 50;
     static constexpr int kFoamCapacity = 29;
-    static constexpr int kMaskFadeCalls = 10;
+    static constexpr int kMaskFadeCalls = PaintedMask::kFadeCalls;
     static constexpr int kWashableFadeCalls = 11;
     static constexpr float kFadeInterval = 0.05f;
 
@@ -102,10 +103,10 @@ public:
     eng::SpriteBatch* foamBatch() const { return foamBatch_; }
     eng::RenderTexture* probe() const { return probe_.get(); }
     eng::Sprite* faceSquare() const { return faceSquare_.get(); }
-    eng::Sprite* maskImage() const { return maskImage_.get(); }
-    eng::RenderTexture* maskLayer() const { return maskLayer_; }
-    eng::RenderTexture* maskStrokes() const { return maskStrokes_.get(); }
-    int fadeStep() const { return fadeStep_; }
+    eng::Sprite* maskImage() const { return mask_.picture(); }
+    eng::RenderTexture* maskLayer() const { return mask_.shown(); }
+    eng::RenderTexture* maskStrokes() const { return mask_.strokes(); }
+    int fadeStep() const { return mask_.fadeStep(); }
     bool isWashableFading() const { return washableFading_; }
     bool isLeftMzPlucked() const { return leftMzPlucked_; }
     bool isRightMzPlucked() const { return rightMzPlucked_; }
@@ -123,8 +124,6 @@ private:
     void attachToolEffect(eng::Node* on, const char* file, eng::Vec2 at, int z);
     void removeToolEffect(bool letFinish);
     void startMaskFade();
-    void dropMask();
-    void redrawMask();
     void dropFoam();
     bool maskBegin(int tool);
 
@@ -135,10 +134,7 @@ private:
     eng::SpriteBatch* foamBatch_ = nullptr;         // child, z 5
     eng::Retained<eng::RenderTexture> probe_;
     eng::Retained<eng::Sprite> faceSquare_;
-    eng::Retained<eng::Sprite> maskImage_;
-    eng::RenderTexture* maskLayer_ = nullptr;       // on the model, z 6
-    eng::Retained<eng::RenderTexture> maskStrokes_;
-    int fadeStep_ = 0;
+    PaintedMask mask_;                              // its shown canvas on the model, z 6
     bool washableFading_ = false;
     bool leftMzPlucked_ = false;
     bool rightMzPlucked_ = false;

@@ -4,7 +4,6 @@
 
 #include "actions/Actions.h"
 #include "audio/KVAudioController.h"
-#include "core/Director.h"
 #include "core/Log.h"
 #include "panels/MainMenu.h"
 #include "panels/PromDetailIcon.h"
@@ -35,21 +34,7 @@ bool HairLayer::init() {
     if (!initWithTotalNums(kTotalSteps)) return false;
     KVAudio::sound.playBackgroundMusic(kMusic);
 
-    Director& director = Director::instance();
-    const Vec2 origin = director.visibleOrigin();
-    const Size visible = director.visibleSize();
-    const Vec2 centre = origin + Vec2(visible.width / 2, visible.height / 2);
-
-    background_ = Sprite::create(kBackground);
-    if (!background_) {
-        // Without its picture the hairdo still works on an empty ground of the screen's size.
-        log::tagged(log::Level::Error, kTag, "the background \"%s\" cannot be loaded", kBackground);
-        background_ = Sprite::create();
-        background_->setContentSize(visible);
-    }
-    background_->setPosition(centre);
-    addChild(background_, kBackgroundZ);
-    setPhotoSubject(background_);
+    background_ = addBackground(kBackground, kTag);
 
     // The model places itself (the half model stands on the bottom edge) and
     // its hair canvas covers the screen around the visible centre.

@@ -61,12 +61,6 @@ void HairModel::onBrushStamp(ColorSprite* brush) {
     if (brush) brush->radomMultiColorWithBind();
 }
 
-void HairModel::paintStart(Node* parent, int z, Vec2 touch) {
-    // The shared start shows the pen and paints its first dab.
-    ModelBase::paintStart(parent, z, touch);
-    if (painted_) strokeMade();
-}
-
 void HairModel::painting(Vec2 previous, Vec2 current) {
     if (!getPenStyle() || !penBody_) return;
     Node* parent = penBody_->parent();
@@ -90,16 +84,10 @@ int HairModel::paintEnd() {
 
 void HairModel::hairColorBrush(Vec2 p1, Vec2 p2) {
     if (!getPenStyle()) return;
-    // The shared stroke sets the painted flag only when it reached the canvas.
-    const bool paintedBefore = painted_;
-    painted_ = false;
     brushStroke(p1, p2);
-    const bool stroked = painted_;
-    painted_ = paintedBefore || stroked;
-    if (stroked) strokeMade();
 }
 
-void HairModel::strokeMade() {
+void HairModel::onStrokePainted() {
     ++strokes_;
     if (penType_ == HairPenType_Brush) {
         KVAudio::sound.play(kWipeSound);

@@ -31,8 +31,9 @@ public:
     HairPenType getPenType() const { return penType_; }
     eng::Color3B getPenColour() const { return penColour_; }
 
-    // The stroke phases of the hair pens (touch locations in world coordinates).
-    void paintStart(eng::Node* parent, int z, eng::Vec2 touch);
+    // The stroke phases of the hair pens (touch locations in world coordinates);
+    // paintStart is the shared one, which shows the pen and paints its first dab.
+    using ModelBase::paintStart;
     void painting(eng::Vec2 previous, eng::Vec2 current);
     // The pen type when something was painted, else 0; removes the pen and
     // stops every sound. The hair canvas is not written here.
@@ -52,13 +53,12 @@ public:
 protected:
     // The spray's multicolour sequence moves on before every stamp.
     void onBrushStamp(ColorSprite* brush) override;
-
-private:
     // Counts a stroke that reached the canvas and plays the pen's sound: the
     // brush wipes every time; the spray hisses (or wipes when erasing) unless
     // its hiss is still playing.
-    void strokeMade();
+    void onStrokePainted() override;
 
+private:
     HairPenType penType_ = HairPenType_None;
     int strokes_ = 0;
 };

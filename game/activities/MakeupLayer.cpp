@@ -2,7 +2,6 @@
 
 #include "actions/Actions.h"
 #include "audio/KVAudioController.h"
-#include "core/Director.h"
 #include "core/Log.h"
 #include "panels/MainMenu.h"
 #include "panels/PromDetailIcon.h"
@@ -56,20 +55,7 @@ bool MakeupLayer::init() {
     if (!initWithTotalNums(kTotalSteps)) return false;
     KVAudio::sound.playBackgroundMusic(kMusic);
 
-    Director& director = Director::instance();
-    const Vec2 origin = director.visibleOrigin();
-    const Size visible = director.visibleSize();
-
-    background_ = Sprite::create(kBackground);
-    if (!background_) {
-        // Without its picture the makeup still works on an empty ground of the screen's size.
-        log::tagged(log::Level::Error, kTag, "the background \"%s\" cannot be loaded", kBackground);
-        background_ = Sprite::create();
-        background_->setContentSize(visible);
-    }
-    background_->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
-    addChild(background_, kBackgroundZ);
-    setPhotoSubject(background_);
+    background_ = addBackground(kBackground, kTag);
 
     model_ = MakeupModel::create();
     if (model_) {

@@ -17,6 +17,7 @@
 #include "core/Value.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "panels/MainMenu.h"
+#include "panels/PhotoCapture.h"
 #include "panels/ShareMenu.h"
 #include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
@@ -25,7 +26,6 @@
 #include "scene/Emitter.h"
 #include "scene/GlyphLabel.h"
 #include "scene/Menu.h"
-#include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 #include "services/Notifications.h"
@@ -347,23 +347,7 @@ void MiniGameBase::nextMiniGameVisible(bool show, Vec2 topRight) {
 void MiniGameBase::onNextButton(MenuItem*) { gotoNextMiniGame(); }
 
 bool MiniGameBase::leaveFor(Layer* next) {
-    if (!next) return false;
-    if (leaving_) {
-        next->release();
-        return false;
-    }
-    LoadingLayer* loading = LoadingLayer::create();
-    if (!loading) {
-        log::tagged(log::Level::Error, kTag, "loading layer could not be created; staying in the activity");
-        next->release();
-        return false;
-    }
-    if (!loading->setCurrentAndNextLayer(this, next, true)) {
-        log::tagged(log::Level::Warn, kTag, "a screen change is already running; ignored");
-        return false;
-    }
-    leaving_ = true;
-    return true;
+    return LoadingLayer::leave(this, next, true, leaving_, kTag, "the activity");
 }
 
 void MiniGameBase::gotoNextMiniGame() {
@@ -399,6 +383,21 @@ void MiniGameBase::onBackKey() {
     KVAudio::sound.play("Common:button02");
 }
 
+Sprite* MiniGameBase::addBackground(const char* file, const char* tag) {
+    Director& director = Director::instance();
+    const Size visible = director.visibleSize();
+    Sprite* background = Sprite::create(file);
+    if (!background) {
+        log::tagged(log::Level::Error, tag, "the background \"%s\" cannot be loaded", file);
+        background = Sprite::create();
+        background->setContentSize(visible);
+    }
+    background->setPosition(director.visibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
+    addChild(background, 0);
+    setPhotoSubject(background);
+    return background;
+}
+
 void MiniGameBase::showFrameControls(bool show) {
     if (mainMenu_) mainMenu_->setVisible(show);
     if (progressBg_) progressBg_->setVisible(show);
@@ -409,41 +408,18 @@ void MiniGameBase::showFrameControls(bool show) {
 void MiniGameBase::callBackForCamera() {
     showFrameControls(false);
 
-    Director& director = Director::instance();
-    const Vec2 origin = director.visibleOrigin();
-    const Size visible = director.visibleSize();
-    RenderTexture* rt = RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height),
-                                              PixelFormat::RGBA8888, DepthStencil::Depth24Stencil8);
-    if (!rt) {
+    if (!photoSubject_) {
+        log::tagged(log::Level::Warn, kTag, "activity %d set no photo subject; the photo is empty", miniGameIdx_);
+    }
+    // The second subject is drawn at its photo position, or at its own where that is the zero point.
+    const bool ownPosition = secondSubjectPosition_.x == 0 && secondSubjectPosition_.y == 0;
+    Sprite* photo = capturePhoto({{photoSubject_.get()}, {secondPhotoSubject_.get(), ownPosition, secondSubjectPosition_}});
+    if (!photo) {
         log::tagged(log::Level::Error, kTag, "photo texture could not be made");
         showFrameControls(true);
         return;
     }
-    rt->beginCleared(0, 0, 0, 0);
-    if (Node* subject = photoSubject_.get()) {
-        const Vec2 p = subject->position();
-        subject->setPosition(p - origin);
-        subject->visit(Affine::identity());
-        subject->setPosition(p);
-    } else {
-        log::tagged(log::Level::Warn, kTag, "activity %d set no photo subject; the photo is empty", miniGameIdx_);
-    }
-    if (Node* second = secondPhotoSubject_.get()) {
-        const Vec2 p = second->position();
-        const bool own = secondSubjectPosition_.x == 0 && secondSubjectPosition_.y == 0;
-        second->setPosition((own ? p : secondSubjectPosition_) - origin);
-        second->visit(Affine::identity());
-        second->setPosition(p);
-    }
-    rt->end();
-
-    Sprite* photo = Sprite::createWithTexture(rt->texture());
-    ShareMenu* share = nullptr;
-    if (photo) {
-        photo->setFlipV(true);
-        if (photo->texture()) photo->texture()->setSmooth(true);
-        share = ShareMenu::create(photo);
-    }
+    ShareMenu* share = ShareMenu::create(photo);
     if (!share) {
         log::tagged(log::Level::Error, kTag, "share menu could not be opened");
         showFrameControls(true);
@@ -457,14 +433,8 @@ void MiniGameBase::callBackForCamera() {
 void MiniGameBase::callBackForClose() { showFrameControls(true); }
 
 void MiniGameBase::admobNotification(Object* object) {
-    auto* value = dynamic_cast<Value*>(object);
-    if (!value || value->kind() != Value::Kind::Integer) return;
-    const int64_t state = value->asInt64();
     float banner = 0;
-    if (state == 1)
-        banner = JNICommon::getBannerHeight();
-    else if (state != 2)
-        return;
+    if (!JNICommon::bannerOffsetFor(object, banner)) return;
     if (mainMenu_) mainMenu_->moveDownMenu(banner);
     if (progressBg_) progressBg_->setPosition(gaugePosition(banner));
     if (goldDisplay_) goldDisplay_->setPosition(goldPosition(banner));

@@ -84,6 +84,11 @@ public:
     void nextMiniGameVisible(bool show, eng::Vec2 topRight);
     void gotoNextMiniGame();
 
+    // The activity's background picture at the centre of the visible area,
+    // added at z-order 0 and made the photo subject. When the picture cannot be
+    // loaded (an error under `tag`) an empty sprite of the visible size takes
+    // its place, so the activity still works on an empty ground.
+    eng::Sprite* addBackground(const char* file, const char* tag);
     // The node the photo shows, and an optional second one drawn at `position`
     // (the zero point: at its own position).
     void setPhotoSubject(eng::Node* subject) { photoSubject_ = subject; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
+#include "activities/Foam.h"
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
@@ -51,11 +52,6 @@ constexpr double kPetalFade = 1.0;
 constexpr double kWaterFade = 0.6;
 constexpr double kWaterBob = 0.3;
 constexpr float kWaterBobHeight = 3;
-constexpr double kFoamGrow = 0.25;
-constexpr double kFoamRinse = 0.25;
-constexpr double kFoamFadeOnTurn = 0.5;
-// Tags of foam already being rinsed away, so that it is rinsed once.
-constexpr int kFoamRinsingTag = 1;
 // Offsets from the finger to where a tool works (the tools' own art).
 const Vec2 kShampooNozzle(38, 98);
 const Vec2 kConditionerTip(38, 82);
@@ -103,20 +99,8 @@ bool SpaLayer::init() {
     if (!initWithTotalNums(kTotalSteps)) return false;
     KVAudio::sound.playBackgroundMusic("BGM:002");
 
-    Director& director = Director::instance();
-    const Vec2 origin = director.visibleOrigin();
-    const Size visible = director.visibleSize();
-
-    background_ = Sprite::create(kBackground);
-    if (!background_) {
-        // Without its picture the spa still works on an empty ground of the screen's size.
-        log::tagged(log::Level::Error, kTag, "the background \"%s\" cannot be loaded", kBackground);
-        background_ = Sprite::create();
-        background_->setContentSize(visible);
-    }
-    background_->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
-    addChild(background_, 0);
-    setPhotoSubject(background_);
+    const Vec2 origin = Director::instance().visibleOrigin();
+    background_ = addBackground(kBackground, kTag);
     const Size bg = background_->contentSize();
 
     clipper_ = ClippingNode::create();
@@ -207,16 +191,9 @@ void SpaLayer::turnPage(int page, int pageCount) {
     }
     if ((page == 3 || page == 4) && model_) model_->spaHairChange(SpaModel::kHairWashed);
 
-    if (conditionerLayer_ && fadeStep_ == 0) {
-        fadeStep_ = 1;
-        addTimer(&SpaLayer::fadeOutHufasu, kFadeInterval, kFadeCalls);
-    }
+    if (conditioner_.startFade()) addTimer(&SpaLayer::fadeOutHufasu, kFadeInterval, kFadeCalls);
     if (foamBatch_) {
-        for (Node* foam : foamBatch_->children()) {
-            foam->stopActions();
-            foam->run(act::fadeOut(kFoamFadeOnTurn));
-        }
-        foamBatch_->run(act::sequence({act::delay(kFoamFadeOnTurn), act::removeSelf()}));
+        foams::fadeAway(foamBatch_);
         foamBatch_ = nullptr;
         probe_ = nullptr;
     }
@@ -371,7 +348,7 @@ void SpaLayer::toolDragBegan(ToolSprite* tool, Vec2) {
         target->setAnchor(kShowerAnchor);
         attachToolEffect(tool, "spa_huasa.plist", kShowerHead);
     } else if (idx == kConditioner) {
-        if (conditionerLayer_) return;
+        if (conditioner_.active()) return;
         Sprite* hair = model_ ? model_->getSpaHair() : nullptr;
         if (!hair || !hair->parent()) return;
         const std::string file = numbered("spa_conditi_%d.png", model_->getCurEMIdx());
@@ -381,29 +358,16 @@ void SpaLayer::toolDragBegan(ToolSprite* tool, Vec2) {
                         file.c_str());
             return;
         }
-        const Size size = image->contentSize();
-        const int w = static_cast<int>(std::lround(size.width));
-        const int h = static_cast<int>(std::lround(size.height));
-        RenderTexture* mask = RenderTexture::create(w, h);
-        RenderTexture* layer = RenderTexture::create(w, h);
-        if (!mask || !layer) {
+        if (!conditioner_.start(image)) {
             log::tagged(log::Level::Error, kTag, "the conditioner canvases cannot be made; nothing to paint");
             return;
         }
-        // The picture shows only where the strokes in the mask already are.
-        image->setBlend(gl::BlendFunc::kDstAlpha);
-        image->setPosition(size.width / 2, size.height / 2);
-        mask->clear(0, 0, 0, 0);
+        // The strokes are placed in the space the hair hangs in now.
         const Rect box = hair->bounds();
-        mask->setPosition(box.midX(), box.midY());
+        conditioner_.strokes()->setPosition(box.midX(), box.midY());
         const Size hairSize = hair->contentSize();
-        layer->setPosition(hairSize.width / 2, hairSize.height / 2);
-        layer->clear(0, 0, 0, 0);
-        hair->addChild(layer, 1);
-        conditioner_ = image;
-        conditionerMask_ = mask;
-        conditionerLayer_ = layer;
-        fadeStep_ = 0;
+        conditioner_.shown()->setPosition(hairSize.width / 2, hairSize.height / 2);
+        hair->addChild(conditioner_.shown(), 1);
     } else if (idx == kDryer) {
         target->setAnchor(kDryerAnchor);
         attachToolEffect(tool, "spa_dryer.plist", kDryerMouth);
@@ -476,18 +440,8 @@ void SpaLayer::toolDragedReset(ToolSprite*) {}
 void SpaLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, int variant) {
     if (!foamBatch_ || previous.distance(current) <= 1) return;
     if (rinse) {
-        const Vec2 at = foamBatch_->toLocal(current);
-        bool rinsed = false;
-        // A copy: the list changes while foam is taken away.
-        const std::vector<Node*> foams = foamBatch_->children();
-        for (Node* foam : foams) {
-            if (foam->tag() == kFoamRinsingTag || !foam->bounds().contains(at)) continue;
-            foam->setTag(kFoamRinsingTag);
-            foam->stopActions();
-            foam->run(act::sequence({act::scaleTo(kFoamRinse, 0.2f), act::removeSelf()}));
-            rinsed = true;
-        }
-        if (rinsed) addProgress(10);
+        // One credit for a move that rinsed any foam.
+        if (foams::rinseUnder(foamBatch_, current) > 0) addProgress(10);
         return;
     }
     Sprite* hair = model_ ? model_->getSpaHair() : nullptr;
@@ -509,7 +463,7 @@ void SpaLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, int varian
         foam->setPosition(foamBatch_->toLocal(sample));
         foam->setScale(0.5f);
         foamBatch_->addChild(foam);
-        foam->run(act::scaleTo(kFoamGrow, 1.0f));
+        foam->run(act::scaleTo(foams::kGrowSeconds, 1.0f));
         addProgress(7);
         KVAudio::sound.play("Common:007");
         if (!foamSoundPlayed_) {
@@ -521,30 +475,15 @@ void SpaLayer::xiangboHandle(Vec2 previous, Vec2 current, bool rinse, int varian
 
 // --- conditioner -----------------------------------------------------------------------------
 
-void SpaLayer::redrawConditioner() {
-    if (!conditionerLayer_ || !conditionerMask_ || !conditioner_) return;
-    const Size size = conditioner_->contentSize();
-    Sprite* paint = conditionerMask_->sprite();
-    const Vec2 kept = paint->position();
-    conditionerLayer_->beginCleared(0, 0, 0, 0);
-    paint->setPosition(size.width / 2, size.height / 2);
-    paint->visit(Affine::identity());
-    paint->setPosition(kept);
-    conditioner_->visit(Affine::identity());
-    conditionerLayer_->end();
-}
-
 void SpaLayer::hufasuHandle(bool erase, Vec2 previous, Vec2 current) {
-    if (!conditionerLayer_ || !conditionerMask_ || !conditioner_ || previous.distance(current) <= 1) return;
+    if (!conditioner_.active() || previous.distance(current) <= 1) return;
     Sprite* hair = model_ ? model_->getSpaHair() : nullptr;
     Node* parentNode = hair ? hair->parent() : nullptr;
     // The mask was placed in the space the hair hung in when the conditioner began.
     if (!parentNode) return;
     const Vec2 p = parentNode->toLocal(previous);
     const Vec2 c = parentNode->toLocal(current);
-    const Size size = conditioner_->contentSize();
-    const Vec2 centre = conditionerMask_->position();
-    const Rect area(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    const Rect area = conditioner_.area();
     if (!area.contains(p) && !area.contains(c)) return;
     Sprite* brush = Sprite::create(kBrush);
     if (!brush) {
@@ -560,30 +499,9 @@ void SpaLayer::hufasuHandle(bool erase, Vec2 previous, Vec2 current) {
         brush->setScale(kPaintBrushScale);
         addProgress(11);
     }
-    ModelBase::stampStroke(conditionerMask_.get(), area, brush, p, c);
-    redrawConditioner();
+    conditioner_.paint(area, brush, p, c);
 }
 
 void SpaLayer::fadeOutHufasu(float) {
-    if (!conditionerMask_) {
-        fadeStep_ = 0;
-        removeTimer(&SpaLayer::fadeOutHufasu);
-        return;
-    }
-    const float left = 1.0f - static_cast<float>(fadeStep_) / kFadeCalls;
-    conditionerMask_->sprite()->setOpacity(static_cast<uint8_t>(std::lround(std::max(0.0f, left) * 255)));
-    redrawConditioner();
-    if (fadeStep_ < kFadeCalls) {
-        ++fadeStep_;
-        return;
-    }
-    dropConditioner();
-    fadeStep_ = 0;
-}
-
-void SpaLayer::dropConditioner() {
-    if (conditionerLayer_) conditionerLayer_->removeFromParent();
-    conditionerLayer_ = nullptr;
-    conditioner_ = nullptr;
-    conditionerMask_ = nullptr;
+    if (!conditioner_.fadeOnce()) removeTimer(&SpaLayer::fadeOutHufasu);
 }

@@ -11,6 +11,7 @@
 #include "activities/SpaModel.h"
 #include "core/Retained.h"
 #include "core/Types.h"
+#include "model/PaintedMask.h"
 #include "panels/ToolsPanelDelegate.h"
 
 namespace eng {
@@ -56,8 +57,8 @@ public:
     static constexpr int kFoamCapacity = 29;
     // Moves of the dryer over the hair that dry it (more than this many).
     static constexpr int kDryerMoves = 30;
-    static constexpr int kFadeCalls = 10;
-    static constexpr float kFadeInterval = 0.05f;
+    static constexpr int kFadeCalls = PaintedMask::kFadeCalls;
+    static constexpr float kFadeInterval = PaintedMask::kFadeInterval;
 
     SpaLayer();
     ~SpaLayer() override;
@@ -103,10 +104,10 @@ public:
     eng::Vec2 lastFoamPoint() const { return lastFoamPoint_; }
     eng::SpriteBatch* foamBatch() const { return foamBatch_; }
     eng::RenderTexture* probe() const { return probe_.get(); }
-    eng::Sprite* conditioner() const { return conditioner_.get(); }
-    eng::RenderTexture* conditionerLayer() const { return conditionerLayer_.get(); }
-    eng::RenderTexture* conditionerMask() const { return conditionerMask_.get(); }
-    int fadeStep() const { return fadeStep_; }
+    eng::Sprite* conditioner() const { return conditioner_.picture(); }
+    eng::RenderTexture* conditionerLayer() const { return conditioner_.shown(); }
+    eng::RenderTexture* conditionerMask() const { return conditioner_.strokes(); }
+    int fadeStep() const { return conditioner_.fadeStep(); }
     int dryerCount() const { return dryerCount_; }
     eng::Emitter* toolEffect() const { return toolEffect_.get(); }
     bool waterSoundPlayed() const { return waterSoundPlayed_; }
@@ -120,8 +121,6 @@ private:
     void candleSetHandle(ToolSprite* tool);
     void petalsHandle(ToolSprite* tool);
     void waterHandle(ToolSprite* tool);
-    void redrawConditioner();
-    void dropConditioner();
     void removeToolEffect();
     void attachToolEffect(ToolSprite* tool, const char* file, eng::Vec2 at);
     void scoreTool(ToolSprite* tool);
@@ -136,10 +135,7 @@ private:
     eng::Vec2 lastFoamPoint_;
     eng::SpriteBatch* foamBatch_ = nullptr;     // on the background, z 95
     eng::Retained<eng::RenderTexture> probe_;
-    eng::Retained<eng::Sprite> conditioner_;
-    eng::Retained<eng::RenderTexture> conditionerLayer_;  // on the spa hair, z 1
-    eng::Retained<eng::RenderTexture> conditionerMask_;
-    int fadeStep_ = 0;
+    PaintedMask conditioner_;                   // its shown canvas on the spa hair, z 1
     int dryerCount_ = 0;
     eng::Retained<eng::Emitter> toolEffect_;    // on the dragged tool
     bool waterSoundPlayed_ = false;

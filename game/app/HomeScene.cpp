@@ -10,8 +10,9 @@
 #include "core/Log.h"
 #include "model/StreamSprite.h"
 #include "panels/EffectMenuItemSprite.h"
-#include "progression/Entrance.h"
+#include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
+#include "progression/Entrance.h"
 #include "scene/Emitter.h"
 #include "scene/Menu.h"
 #include "scene/Scene.h"
@@ -23,16 +24,6 @@ using namespace eng;
 namespace {
 const char* kTag = "HomeScene";
 
-// A sprite of `file`, or an empty one (with a log line) when the picture is
-// missing, so a damaged pack still leaves a working button.
-Sprite* pictureOrEmpty(const std::string& file) {
-    Sprite* s = Sprite::create(file);
-    if (!s) {
-        log::tagged(log::Level::Warn, kTag, "missing picture %s", file.c_str());
-        s = Sprite::create();
-    }
-    return s;
-}
 }  // namespace
 
 Scene* HomeScene::scene() {
@@ -93,7 +84,7 @@ void HomeScene::showButton() {
     Menu* menu = Menu::create();
     menu->setPosition(0, 0);
 
-    EffectMenuItemSprite* info = EffectMenuItemSprite::create(pictureOrEmpty("hs_contact.png"), this,
+    EffectMenuItemSprite* info = EffectMenuItemSprite::create(pictureOrEmpty(kTag, "hs_contact.png"), this,
                                                               &HomeScene::gotoInfo, true, kButtonInterval, false);
     if (info) {
         info->setPosition(origin + Vec2(50, 30));
@@ -102,7 +93,7 @@ void HomeScene::showButton() {
 
     const bool muted = KVUtils::getIsBGMusicMute() || KVUtils::getIsEffectMute();
     EffectMenuItemSprite* sound =
-        EffectMenuItemSprite::create(pictureOrEmpty(muted ? "hs_sound_off.png" : "hs_sound.png"), this,
+        EffectMenuItemSprite::create(pictureOrEmpty(kTag, muted ? "hs_sound_off.png" : "hs_sound.png"), this,
                                      &HomeScene::switchSoundEnable, true, kButtonInterval, true);
     if (sound) {
         const float ratio = visible.height > 0 ? visible.width / visible.height : 0;
@@ -111,7 +102,7 @@ void HomeScene::showButton() {
         menu->addChild(sound);
     }
 
-    playButton_ = EffectMenuItemSprite::create(pictureOrEmpty("hs_play.png"), this, &HomeScene::gotoGame, false,
+    playButton_ = EffectMenuItemSprite::create(pictureOrEmpty(kTag, "hs_play.png"), this, &HomeScene::gotoGame, false,
                                                kButtonInterval, false);
     if (playButton_) {
         playButton_->setPosition(centre - Vec2(0, 200));
@@ -119,7 +110,7 @@ void HomeScene::showButton() {
     }
 
     EffectMenuItemSprite* parents =
-        EffectMenuItemSprite::create(pictureOrEmpty(chinese ? "hs_parents_cn.png" : "hs_parents.png"), this,
+        EffectMenuItemSprite::create(pictureOrEmpty(kTag, chinese ? "hs_parents_cn.png" : "hs_parents.png"), this,
                                      &HomeScene::gotoParents, true, kButtonInterval, true);
     if (parents) {
         const Size s = parents->contentSize();

@@ -1,10 +1,11 @@
 #include "app/InfoDialog.h"
 
-#include "actions/Actions.h"
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
+#include "panels/DialogScale.h"
 #include "panels/EffectMenuItemSprite.h"
+#include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
 #include "render/TextureCache.h"
 #include "scene/Menu.h"
@@ -17,14 +18,6 @@ namespace {
 const char* kTag = "InfoDialog";
 constexpr double kButtonInterval = 0.4;
 
-Sprite* pictureOrEmpty(const std::string& file) {
-    Sprite* s = Sprite::create(file);
-    if (!s) {
-        log::tagged(log::Level::Warn, kTag, "missing picture %s", file.c_str());
-        s = Sprite::create();
-    }
-    return s;
-}
 }  // namespace
 
 InfoDialog* InfoDialog::create() { return createObject<InfoDialog>(); }
@@ -46,7 +39,7 @@ bool InfoDialog::init() {
     const Size visible = director.visibleSize();
     const Vec2 centre = origin + Vec2(visible.width / 2, visible.height / 2);
 
-    Sprite* bg = pictureOrEmpty(ConfigLanguageSetting::localizedFileName("infod_bg.png"));
+    Sprite* bg = pictureOrEmpty(kTag, ConfigLanguageSetting::localizedFileName("infod_bg.png"));
     bg->setPosition(centre + Vec2(0, 20));
     bg->setScale(kBackgroundScale);
     addChild(bg, 0);
@@ -73,15 +66,14 @@ bool InfoDialog::init() {
          &InfoDialog::callBackForRateus},
     };
     for (const Row& row : rows) {
-        EffectMenuItemSprite* item = EffectMenuItemSprite::create(pictureOrEmpty(row.file), this, row.handler,
+        EffectMenuItemSprite* item = EffectMenuItemSprite::create(pictureOrEmpty(kTag, row.file), this, row.handler,
                                                                   row.scaleEffect, kButtonInterval, row.sound);
         if (!item) continue;
         item->setPosition(row.position);
         menu_->addChild(item);
     }
 
-    setScale(kOpenScale);
-    run(act::scaleTo(kScaleTime, 1.0f));
+    dialog::scaleOpen(this);
     return true;
 }
 
@@ -98,7 +90,7 @@ void InfoDialog::callBackForCloseBtn(MenuItem*) {
 }
 
 void InfoDialog::hidden() {
-    run(act::sequence({act::scaleTo(kScaleTime, kOpenScale), act::removeSelf()}));
+    dialog::scaleClose(this);
 }
 
 void InfoDialog::onBackKey() { callBackForCloseBtn(nullptr); }

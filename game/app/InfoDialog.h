@@ -16,8 +16,6 @@ class Menu;
 class InfoDialog : public eng::ColorLayer {
 public:
     static constexpr int kTouchPriority = -138;
-    static constexpr float kOpenScale = 1.1f;
-    static constexpr double kScaleTime = 0.2;
     static constexpr float kBackgroundScale = 1.3f;
 
     static InfoDialog* create();

@@ -40,6 +40,28 @@ eng::Vec2 aboveVisible(const eng::Node* curtain) {
 
 LoadingLayer* LoadingLayer::create() { return eng::createObject<LoadingLayer>(); }
 
+bool LoadingLayer::leave(eng::Layer* current, eng::Layer* next, bool showBanner, bool& leaving, const char* tag,
+                         const char* place) {
+    if (!next) return false;
+    if (leaving) {
+        next->release();
+        return false;
+    }
+    LoadingLayer* loading = create();
+    if (!loading) {
+        eng::log::tagged(eng::log::Level::Error, tag, "loading layer could not be created; staying in %s", place);
+        next->release();
+        return false;
+    }
+    // The loading layer takes over the reference of `next`, also when it refuses.
+    if (!loading->setCurrentAndNextLayer(current, next, showBanner)) {
+        eng::log::tagged(eng::log::Level::Warn, tag, "a screen change is already running; ignored");
+        return false;
+    }
+    leaving = true;
+    return true;
+}
+
 LoadingLayer::LoadingLayer() = default;
 
 LoadingLayer::~LoadingLayer() {

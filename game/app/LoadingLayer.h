@@ -39,6 +39,15 @@ public:
     // True while any loading layer is between its hand-over and its removal.
     static bool isRunningTransition();
 
+    // A screen's way out through a new loading layer, with the checks every
+    // screen makes: nothing (false) while `leaving` is already set, when the
+    // loading layer cannot be made (an error under `tag`: "staying in
+    // `place`") or when the hand-over is refused (a warning); `next`, a
+    // constructed layer, is given up in every case. True, with `leaving` set,
+    // when the change runs.
+    static bool leave(eng::Layer* current, eng::Layer* next, bool showBanner, bool& leaving, const char* tag,
+                      const char* place);
+
     bool onTouchDown(eng::Touch*) override { return true; }
 
     eng::Sprite* curtain() const { return curtain_; }

@@ -387,6 +387,9 @@ protected:
     bool painted_ = false;
     // Runs before every stamp of a stroke (the spray's multicolour sequence).
     virtual void onBrushStamp(ColorSprite* brush) { (void)brush; }
+    // Runs after every stroke that reached the pen's canvas, the first dab of
+    // paintStart included (the hair model counts strokes and plays its sounds).
+    virtual void onStrokePainted() {}
     // One stroke of the current pen from p1 to p2 (world coordinates).
     void brushStroke(eng::Vec2 p1, eng::Vec2 p2);
 

@@ -293,4 +293,5 @@ void ModelBase::brushStroke(Vec2 p1, Vec2 p2) {
     stampStroke(canvas, rect, brush, p1, p2, [this, brush] { onBrushStamp(brush); });
     redrawAfterStroke();
     painted_ = true;
+    onStrokePainted();
 }

@@ -4,6 +4,7 @@
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
+#include "panels/DialogScale.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "panels/GoldAlertDelegate.h"
 #include "panels/PropDetailPanle.h"
@@ -50,8 +51,7 @@ bool GoldAlert::init(int index, ToolSprite* tool, int price, GoldAlertDelegate* 
     } else {
         buyAlert();
     }
-    setScale(kOpenScale);
-    run(eng::act::scaleTo(kScaleSeconds, 1.0f));
+    dialog::scaleOpen(this);
     return true;
 }
 
@@ -174,6 +174,6 @@ void GoldAlert::hidden() {
     closing_ = true;
     setBackActive(false);
     stopActions();
-    run(eng::act::sequence({eng::act::scaleTo(kScaleSeconds, kOpenScale), eng::act::removeSelf()}));
+    dialog::scaleClose(this);
     KVAudio::sound.play("Common:close");
 }

@@ -20,8 +20,6 @@ public:
     static constexpr float kDialogRise = 80;
     static constexpr float kButtonY = 18.5f;
     static constexpr float kButtonGap = 8.5f;
-    static constexpr float kOpenScale = 1.1f;
-    static constexpr float kScaleSeconds = 0.2f;
 
     // index: -1 for a tool, the variant's index for a variant.
     static GoldAlert* create(int index, ToolSprite* tool, int price, GoldAlertDelegate* delegate);

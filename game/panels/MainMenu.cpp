@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "panels/MainMenuDelegate.h"
+#include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
@@ -23,16 +24,6 @@ const char* kMusicOnPicture = "mmb_music_on.png";
 const char* kMusicOffPicture = "mmb_music_off.png";
 const char* kFlashPicture = "mmb_cameraEffect.png";
 
-// A sprite of `file`, or an empty one (with a log line) when the picture is
-// missing: the item then has no size and cannot be hit, but the menu works.
-Sprite* pictureOrEmpty(const std::string& file) {
-    Sprite* s = file.empty() ? nullptr : Sprite::create(file);
-    if (!s) {
-        if (!file.empty()) log::tagged(log::Level::Warn, kTag, "missing picture %s", file.c_str());
-        s = Sprite::create();
-    }
-    return s;
-}
 }  // namespace
 
 MainMenu* MainMenu::createWithShowCamera(bool showCamera, bool showHome) {
@@ -82,7 +73,7 @@ bool MainMenu::initWithShowCamera(bool showCamera, bool showHome) {
 EffectMenuItemSprite* MainMenu::addItem(const std::string& file, void (MainMenu::*handler)(MenuItem*), bool sound,
                                         int slot, int z) {
     EffectMenuItemSprite* item =
-        EffectMenuItemSprite::create(pictureOrEmpty(file), this, handler, true, kButtonInterval, sound);
+        EffectMenuItemSprite::create(pictureOrEmpty(kTag, file), this, handler, true, kButtonInterval, sound);
     if (!item) {
         log::tagged(log::Level::Error, kTag, "corner menu item %s could not be created", file.c_str());
         return nullptr;

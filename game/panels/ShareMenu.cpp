@@ -1,11 +1,12 @@
 #include "panels/ShareMenu.h"
 
-#include "actions/Actions.h"
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
+#include "panels/DialogScale.h"
 #include "panels/EffectMenuItemSprite.h"
 #include "panels/ShareMenuDelegate.h"
+#include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
 #include "render/TextureCache.h"
 #include "scene/Menu.h"
@@ -18,21 +19,13 @@ using namespace eng;
 namespace {
 const char* kTag = "ShareMenu";
 
-Sprite* pictureOrEmpty(const std::string& file) {
-    Sprite* s = Sprite::create(file);
-    if (!s) {
-        log::tagged(log::Level::Warn, kTag, "missing picture %s", file.c_str());
-        s = Sprite::create();
-    }
-    return s;
-}
-
 // A plain sprite button of a normal and a pressed picture (localised), scaled
 // to the buttons' height.
 SpriteItem* pictureButton(const std::string& normal, const std::string& pressed, MenuItem::Callback callback) {
-    SpriteItem* item = SpriteItem::create(pictureOrEmpty(ConfigLanguageSetting::localizedFileName(normal)),
-                                          pictureOrEmpty(ConfigLanguageSetting::localizedFileName(pressed)), nullptr,
-                                          std::move(callback));
+    SpriteItem* item =
+        SpriteItem::create(pictureOrEmpty(kTag, ConfigLanguageSetting::localizedFileName(normal)),
+                           pictureOrEmpty(kTag, ConfigLanguageSetting::localizedFileName(pressed)), nullptr,
+                           std::move(callback));
     if (!item) return nullptr;
     const float h = item->contentSize().height;
     if (h > 0) item->setScale(ShareMenu::kButtonHeight / h);
@@ -94,7 +87,7 @@ bool ShareMenu::initWithSharedImage(Sprite* sprite) {
     addChild(sprite, 1);
 
     // The frame, stretched around the picture separately in x and y.
-    frame_ = pictureOrEmpty("sharem_bg.png");
+    frame_ = pictureOrEmpty(kTag, "sharem_bg.png");
     const Size frameSize = frame_->contentSize();
     if (frameSize.width > 0 && frameSize.height > 0) {
         frame_->setScale((pictureSize.width * f + kFrameBorder) / frameSize.width,
@@ -106,7 +99,7 @@ bool ShareMenu::initWithSharedImage(Sprite* sprite) {
     const float frameMid = box.midX(), frameRight = box.maxX(), frameTop = box.maxY(), frameBottom = box.minY();
 
     // The brand mark keeps its own size on screen, in the picture's bottom right corner.
-    logo_ = pictureOrEmpty(ConfigLanguageSetting::localizedFileName("sharem_logo_vip.png"));
+    logo_ = pictureOrEmpty(kTag, ConfigLanguageSetting::localizedFileName("sharem_logo_vip.png"));
     const Size logoSize = logo_->contentSize();
     logo_->setScale(1 / f);
     // Offsets in the picture's own units, where the mark measures its size / f:
@@ -121,7 +114,7 @@ bool ShareMenu::initWithSharedImage(Sprite* sprite) {
     menu_->setPosition(0, 0);
     addChild(menu_, 2);
 
-    closeItem_ = EffectMenuItemSprite::create(pictureOrEmpty("sharem_close.png"), this, &ShareMenu::close, true,
+    closeItem_ = EffectMenuItemSprite::create(pictureOrEmpty(kTag, "sharem_close.png"), this, &ShareMenu::close, true,
                                               kButtonInterval, false);
     if (closeItem_) {
         closeItem_->setPosition(frameRight - 15, frameTop - 15);
@@ -150,8 +143,7 @@ bool ShareMenu::initWithSharedImage(Sprite* sprite) {
         menu_->addChild(photosItem_);
     }
 
-    setScale(kOpenScale);
-    run(act::scaleTo(kScaleTime, 1.0f));
+    dialog::scaleOpen(this);
     return true;
 }
 
@@ -183,7 +175,7 @@ void ShareMenu::close(MenuItem*) {
 }
 
 void ShareMenu::hidden() {
-    run(act::sequence({act::scaleTo(kScaleTime, kOpenScale), act::removeSelf()}));
+    dialog::scaleClose(this);
     if (showBannerOnClose_) JNICommon::showBanner();
     KVAudio::sound.play("Common:close");
 }

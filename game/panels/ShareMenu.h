@@ -20,8 +20,6 @@ class ShareMenuDelegate;
 class ShareMenu : public eng::ColorLayer {
 public:
     static constexpr int kTouchPriority = -138;
-    static constexpr float kOpenScale = 1.1f;
-    static constexpr double kScaleTime = 0.2;
     static constexpr double kButtonInterval = 0.4;
     // Height on screen of the share, mail and album buttons.
     static constexpr float kButtonHeight = 45;

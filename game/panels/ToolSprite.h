@@ -9,6 +9,7 @@
 #include "core/Retained.h"
 #include "core/Types.h"
 #include "core/Value.h"
+#include "platform/TextFormat.h"  // fillConfigFormat, for the strip's configured key formats
 #include "scene/Sprite.h"
 
 // Lock flag of a tool or variant: 0 free, 3 priced in gold and not yet bought.
@@ -19,14 +20,6 @@ enum : ToolLockedFlag { ToolLockedFlag_Free = 0, ToolLockedFlag_Gold = 3 };
 // How the tools of a strip are locked: 2 gold, anything else none.
 typedef int ToolLockType;
 enum : ToolLockType { ToolLockType_None = 0, ToolLockType_Gold = 2 };
-
-// Fills a format read from a configuration file whose conversions must be, in
-// order, the kinds given ('s' takes `text`, 'd' takes `number`; "%i" counts as
-// 'd', "%%" is a percent sign, flags and widths are kept). False, with `out`
-// empty, when the format holds any other conversion, so a damaged file can
-// never make the formatter read arguments that are not there.
-bool fillConfigFormat(const std::string& format, const char* kinds, const std::string& text, int number,
-                      std::string& out);
 
 class ToolSprite : public eng::Sprite {
 public:

@@ -2,9 +2,7 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "core/Log.h"
@@ -20,36 +18,6 @@ const char* const kTrimAttriIsLock = "trimAttri_isLock";
 
 namespace {
 const char* const kTag = "TrimSprite";
-
-// True when fmt holds exactly one integer conversion (flags, width and
-// precision allowed) and otherwise only "%%" escapes, so filling it with one
-// int is safe whatever text the caller passes.
-bool isSingleIntFormat(const char* fmt) {
-    int conversions = 0;
-    for (const char* p = fmt; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        while (*p && std::strchr("-+ #0", *p)) ++p;
-        while (*p && std::isdigit(static_cast<unsigned char>(*p))) ++p;
-        if (*p == '.') {
-            ++p;
-            while (*p && std::isdigit(static_cast<unsigned char>(*p))) ++p;
-        }
-        if (*p != 'd' && *p != 'i') return false;
-        ++conversions;
-    }
-    return conversions == 1;
-}
-
-std::string fillFormat(const char* fmt, int index) {
-    int n = std::snprintf(nullptr, 0, fmt, index);
-    if (n < 0) return std::string();
-    std::string out(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(&out[0], out.size(), fmt, index);
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
 
 // A boolean written as "true" / "false"; other texts are refused.
 bool readBool(const eng::Dictionary* d, const char* key, bool& out) {
@@ -113,11 +81,12 @@ TrimSprite* TrimSprite::create(const char* format, int index) {
 }
 
 bool TrimSprite::init(const char* format, int index) {
-    if (!format || !isSingleIntFormat(format)) {
+    // The format comes from the configuration: it must take exactly the one index.
+    std::string file;
+    if (!format || !fillConfigFormat(format, "d", std::string(), index, file)) {
         eng::log::tagged(eng::log::Level::Error, kTag, "unusable image name format '%s'", format ? format : "(null)");
         return false;
     }
-    const std::string file = fillFormat(format, index);
     if (file.empty() || !eng::Sprite::initWithFile(file)) {
         eng::log::tagged(eng::log::Level::Error, kTag, "cannot load sticker image '%s'", file.c_str());
         return false;

@@ -6,6 +6,7 @@
 #include "render/Image.h"
 #include "scene/Node.h"
 #include "scene/RenderTexture.h"
+#include "scene/Sprite.h"
 
 void strSplit(const std::string& text, const std::string& separator, std::vector<std::string>& out) {
     if (separator.empty()) {
@@ -59,4 +60,13 @@ bool isTouchedWithPixels(eng::Vec2 point, eng::Node* node, eng::RenderTexture* r
     eng::Retained<eng::Image> img = renderTexture->readImage(true);
     if (!img || img->dataSize() < 4) return false;
     return img->data()[3] > 50;
+}
+
+eng::Sprite* pictureOrEmpty(const char* tag, const std::string& file) {
+    eng::Sprite* s = file.empty() ? nullptr : eng::Sprite::create(file);
+    if (!s) {
+        if (!file.empty()) eng::log::tagged(eng::log::Level::Warn, tag, "missing picture %s", file.c_str());
+        s = eng::Sprite::create();
+    }
+    return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Free functions the screens call directly: text splitting, random integers and
-// points, the drag-threshold conversion and the pixel hit test.
+// points, the drag-threshold conversion, the pixel hit test and pictures that
+// may be missing.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace eng {
 class Node;
 class RenderTexture;
+class Sprite;
 }  // namespace eng
 
 // Splits at every occurrence of the whole separator; every piece is kept,
@@ -30,3 +32,9 @@ bool isDragDistance(double distance);
 // Whether node is opaque (alpha above 50) at point, a point in the node's parent
 // space. renderTexture is the caller's small (1 x 1) probe.
 bool isTouchedWithPixels(eng::Vec2 point, eng::Node* node, eng::RenderTexture* renderTexture);
+
+// A sprite of `file`, or an empty one (with a warning "missing picture ..."
+// under `tag`) when the picture is missing, so that a damaged pack still
+// leaves a working screen: an empty item has no size and cannot be hit. An
+// empty name gives an empty sprite without a warning.
+eng::Sprite* pictureOrEmpty(const char* tag, const std::string& file);

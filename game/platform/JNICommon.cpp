@@ -98,6 +98,21 @@ void JNICommon::hideBanner() {
 
 bool JNICommon::isBannerShown() { return s_bannerShown; }
 
+bool JNICommon::bannerOffsetFor(eng::Object* notice, float& offset) {
+    auto* value = dynamic_cast<eng::Value*>(notice);
+    if (!value || value->kind() != eng::Value::Kind::Integer) return false;
+    const int64_t state = value->asInt64();
+    if (state == 1) {
+        offset = getBannerHeight();
+        return true;
+    }
+    if (state == 2) {
+        offset = 0;
+        return true;
+    }
+    return false;
+}
+
 float JNICommon::getBannerHeight() {
     float h = ZKUtils::getAdsSize('5').height;
     eng::log::print("getAdomHeight old admobHeight = %f", static_cast<double>(h));

@@ -27,6 +27,10 @@ public:
     static void hideBanner();
     static bool isBannerShown();
     static float getBannerHeight();
+    // What a banner notification (kBannerNotification, an integer value: 1
+    // shown, 2 hidden) asks of a screen's frame: the banner's height to move
+    // down by when shown, 0 when hidden. False for any other notice.
+    static bool bannerOffsetFor(eng::Object* notice, float& offset);
     static void exitAppConfirm();
     static void shareByActivityView(eng::Sprite* sprite);
     static void showCamera(eng::Sprite* sprite);

@@ -1,10 +1,11 @@
 #include "progression/DanceAlert.h"
 
-#include "actions/Actions.h"
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
+#include "panels/DialogScale.h"
 #include "panels/EffectMenuItemSprite.h"
+#include "platform/GameUtils.h"
 #include "progression/DanceAlertDelegate.h"
 #include "render/TextureCache.h"
 #include "scene/Menu.h"
@@ -20,13 +21,7 @@ const char* kTag = "DanceAlert";
 // The localised picture, or an empty sprite (with a log line) when it is
 // missing, so the alert still works and can be closed.
 Sprite* localizedOrEmpty(const std::string& plain) {
-    const std::string file = ConfigLanguageSetting::localizedFileName(plain);
-    Sprite* s = Sprite::create(file);
-    if (!s) {
-        log::tagged(log::Level::Warn, kTag, "missing picture %s", file.c_str());
-        s = Sprite::create();
-    }
-    return s;
+    return pictureOrEmpty(kTag, ConfigLanguageSetting::localizedFileName(plain));
 }
 }  // namespace
 
@@ -74,8 +69,7 @@ bool DanceAlert::init() {
         menu_->addChild(no_);
     }
 
-    setScale(kOpenScale);
-    run(act::scaleTo(kScaleTime, 1.0f));
+    dialog::scaleOpen(this);
     return true;
 }
 
@@ -84,7 +78,7 @@ void DanceAlert::hidden() {
     closing_ = true;
     setBackActive(false);
     if (menu_) menu_->setEnabled(false);
-    run(act::sequence({act::scaleTo(kScaleTime, kOpenScale), act::removeSelf()}));
+    dialog::scaleClose(this);
     KVAudio::sound.play("Common:close");
 }
 

@@ -19,8 +19,6 @@ class EffectMenuItemSprite;
 class DanceAlert : public eng::ColorLayer {
 public:
     static constexpr int kTouchPriority = -138;
-    static constexpr float kOpenScale = 1.1f;
-    static constexpr double kScaleTime = 0.2;
     static constexpr double kButtonInterval = 0.4;
     // The board sits this far above the visible centre.
     static constexpr float kBoardLift = 80;

@@ -11,7 +11,9 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "panels/DialogScale.h"
 #include "panels/EffectMenuItemSprite.h"
+#include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
 #include "progression/PromPlaceholder.h"
 #include "progression/StartLayer.h"
@@ -80,15 +82,6 @@ constexpr double kRewardHold = 1.5;
 constexpr double kCoinMove = 1.5;
 constexpr double kCoinRest = 1.0;
 
-Sprite* pictureOrEmpty(const std::string& file) {
-    Sprite* s = Sprite::create(file);
-    if (!s) {
-        log::tagged(log::Level::Warn, kTag, "missing picture %s", file.c_str());
-        s = Sprite::create();
-    }
-    return s;
-}
-
 std::string formatInt(const char* fmt, int n) {
     char text[32];
     std::snprintf(text, sizeof text, fmt, n);
@@ -148,7 +141,7 @@ bool GradeLayer::init(int stars) {
     const bool chinese = ConfigLanguageSetting::isDeviceChinese();
 
     // The gold balance at the top of the screen.
-    goldBadge_ = pictureOrEmpty("mngb_gold.png");
+    goldBadge_ = pictureOrEmpty(kTag, "mngb_gold.png");
     const float badgeHeight = goldBadge_->contentSize().height;
     goldBadge_->setPosition(visibleTopMiddle().x,
                             director.visibleOrigin().y + director.visibleSize().height - kGoldBadgeTopGap -
@@ -165,7 +158,7 @@ bool GradeLayer::init(int stars) {
     }
 
     // The score card.
-    panel_ = pictureOrEmpty("grade_bg.png");
+    panel_ = pictureOrEmpty(kTag, "grade_bg.png");
     panel_->setPosition(visibleCentre() + Vec2(0, 60));
     addChild(panel_, kPanelZ);
     const Size card = panel_->contentSize();
@@ -174,13 +167,13 @@ bool GradeLayer::init(int stars) {
     menu->setPosition(0, 0);
     menu->setPriority(kTouchPriority);
     panel_->addChild(menu, kCardItemZ);
-    gobackBtn_ = EffectMenuItemSprite::create(pictureOrEmpty("grade_goback_btn.png"), this,
+    gobackBtn_ = EffectMenuItemSprite::create(pictureOrEmpty(kTag, "grade_goback_btn.png"), this,
                                               &GradeLayer::callBackForGobackBtn, true, kButtonInterval, false);
     if (gobackBtn_) {
         gobackBtn_->setPosition(card.width / 2 + kGobackOffsetX, kButtonY);
         menu->addChild(gobackBtn_);
     }
-    confirmBtn_ = EffectMenuItemSprite::create(pictureOrEmpty("grade_confirm_btn.png"), this,
+    confirmBtn_ = EffectMenuItemSprite::create(pictureOrEmpty(kTag, "grade_confirm_btn.png"), this,
                                                &GradeLayer::callBackForConfirmBtn, true, kButtonInterval, false);
     if (confirmBtn_) {
         confirmBtn_->setPosition(card.width / 2 + kConfirmOffsetX, kButtonY);
@@ -191,7 +184,7 @@ bool GradeLayer::init(int stars) {
 
     // Title and captions.
     const std::string titleFile = formatInt(chinese ? "grade_txt_%d_cn.png" : "grade_txt_%d.png", stars_ - 1);
-    title_ = pictureOrEmpty(titleFile);
+    title_ = pictureOrEmpty(kTag, titleFile);
     Vec2 titlePlace;
     switch (stars_) {
         case 1: titlePlace = chinese ? kTitle1Chinese : Vec2(card.width / 2, kTitle1PlainY); break;
@@ -204,10 +197,10 @@ bool GradeLayer::init(int stars) {
     const auto localised = [chinese](const char* plain) {
         return chinese ? ConfigLanguageSetting::chineseFileName(plain) : std::string(plain);
     };
-    totalCaption_ = pictureOrEmpty(localised("grade_total_score.png"));
+    totalCaption_ = pictureOrEmpty(kTag, localised("grade_total_score.png"));
     totalCaption_->setPosition(chinese ? kTotalCaption.chinese : kTotalCaption.plain);
     panel_->addChild(totalCaption_, kCardItemZ);
-    fansCaption_ = pictureOrEmpty(localised("grade_fans.png"));
+    fansCaption_ = pictureOrEmpty(kTag, localised("grade_fans.png"));
     fansCaption_->setPosition(chinese ? kFansCaption.chinese : kFansCaption.plain);
     panel_->addChild(fansCaption_, kCardItemZ);
 
@@ -228,8 +221,7 @@ bool GradeLayer::init(int stars) {
         panel_->addChild(fansLabel_, kCardItemZ);
     }
 
-    setScale(kOpenScale);
-    run(act::scaleTo(kScaleTime, 1.0f));
+    dialog::scaleOpen(this);
     return true;
 }
 
@@ -244,7 +236,7 @@ void GradeLayer::addStarSprite(int stars) {
     const int shown = std::clamp(stars, 0, kMaxStars);
     for (int i = 0; i < shown; ++i) {
         if (starSprites_[i]) continue;  // already on the card
-        Sprite* star = pictureOrEmpty(formatInt("grade_star_%d.png", i));
+        Sprite* star = pictureOrEmpty(kTag, formatInt("grade_star_%d.png", i));
         star->setPosition(kStarPositions[i]);
         star->setScale(0);
         panel_->addChild(star, kStarZ[i]);
@@ -315,7 +307,7 @@ void GradeLayer::callBackForConfirmBtn(MenuItem*) {
         addChild(shower, kCoinShowerZ);
     }
 
-    coin_ = pictureOrEmpty("cionDown.png");
+    coin_ = pictureOrEmpty(kTag, "cionDown.png");
     coin_->setPosition(panel_ ? panel_->position() : visibleCentre());
     addChild(coin_, kCoinZ);
     const Size coinSize = coin_->contentSize();
@@ -387,7 +379,7 @@ bool GradeLayer::handOver(Layer* next) {
 }
 
 void GradeLayer::hidden() {
-    run(act::sequence({act::scaleTo(kScaleTime, kOpenScale), act::removeSelf()}));
+    dialog::scaleClose(this);
     KVAudio::sound.play("Common:close");
 }
 

@@ -36,8 +36,6 @@ public:
     static constexpr int kTouchPriority = -138;
     static constexpr int kMinStars = 1;
     static constexpr int kMaxStars = 3;
-    static constexpr float kOpenScale = 1.1f;
-    static constexpr double kScaleTime = 0.2;
     static constexpr double kButtonInterval = 0.4;
     // Tag of the activity bars on the card.
     static constexpr int kProgressTag = 0;

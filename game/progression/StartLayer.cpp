@@ -18,6 +18,7 @@
 #include "core/Random.h"
 #include "core/Value.h"
 #include "panels/MainMenu.h"
+#include "panels/PhotoCapture.h"
 #include "panels/ShareMenu.h"
 #include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
@@ -27,7 +28,6 @@
 #include "scene/Emitter.h"
 #include "scene/GlyphLabel.h"
 #include "scene/ProgressSprite.h"
-#include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "services/Notifications.h"
 
@@ -552,23 +552,7 @@ MiniGameNode* StartLayer::entry(MiniGameIdxType idx) const {
 // --- leaving -------------------------------------------------------------------------------
 
 bool StartLayer::leaveFor(Layer* next, bool showBanner) {
-    if (!next) return false;
-    if (leaving_) {
-        next->release();
-        return false;
-    }
-    LoadingLayer* loading = LoadingLayer::create();
-    if (!loading) {
-        log::tagged(log::Level::Error, kTag, "loading layer could not be created; staying in the hub");
-        next->release();
-        return false;
-    }
-    if (!loading->setCurrentAndNextLayer(this, next, showBanner)) {
-        log::tagged(log::Level::Warn, kTag, "a screen change is already running; ignored");
-        return false;
-    }
-    leaving_ = true;
-    return true;
+    return LoadingLayer::leave(this, next, showBanner, leaving_, kTag, "the hub");
 }
 
 void StartLayer::enterMiniGame(MiniGameNode* node) {
@@ -636,25 +620,8 @@ void StartLayer::onBackKey() {
 void StartLayer::callBackForCamera() {
     if (mainMenu_) mainMenu_->setVisible(false);
     if (heartPanel_) heartPanel_->setVisible(false);
-    Director& director = Director::instance();
-    const Vec2 origin = director.visibleOrigin();
-    const Size visible = director.visibleSize();
-    RenderTexture* rt = RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height),
-                                              PixelFormat::RGBA8888, DepthStencil::Depth24Stencil8);
-    ShareMenu* share = nullptr;
-    if (rt && room_) {
-        rt->beginCleared(0, 0, 0, 0);
-        const Vec2 p = room_->position();
-        room_->setPosition(p - origin);
-        room_->visit(Affine::identity());
-        room_->setPosition(p);
-        rt->end();
-        if (Sprite* photo = Sprite::createWithTexture(rt->texture())) {
-            photo->setFlipV(true);
-            if (photo->texture()) photo->texture()->setSmooth(true);
-            share = ShareMenu::create(photo);
-        }
-    }
+    Sprite* photo = room_ ? capturePhoto({{room_}}) : nullptr;
+    ShareMenu* share = photo ? ShareMenu::create(photo) : nullptr;
     if (!share) {
         log::tagged(log::Level::Error, kTag, "the photo could not be taken");
         callBackForClose();
@@ -671,14 +638,8 @@ void StartLayer::callBackForClose() {
 }
 
 void StartLayer::admobNotification(Object* object) {
-    auto* value = dynamic_cast<Value*>(object);
-    if (!value || value->kind() != Value::Kind::Integer) return;
-    const int64_t state = value->asInt64();
     float banner = 0;
-    if (state == 1)
-        banner = JNICommon::getBannerHeight();
-    else if (state != 2)
-        return;
+    if (!JNICommon::bannerOffsetFor(object, banner)) return;
     if (mainMenu_) mainMenu_->moveDownMenu(banner);
     if (heartPanel_) heartPanel_->setPosition(heartPanelPosition(banner));
 }

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "DemoArt.h"
 #include "actions/Actions.h"
 #include "audio/Audio.h"
 #include "core/Clock.h"
 #include "core/Director.h"
 #include "core/Log.h"
 #include "platform/HostBridge.h"
+#include "render/GeneratedArt.h"
 #include "render/TextureCache.h"
 #include "scene/ColorLayer.h"
 #include "scene/Layer.h"
@@ -40,7 +40,7 @@ public:
         eng::Size vs = eng::Director::instance().visibleSize();
 
         eng::Sprite* bg = eng::Sprite::createWithTexture(
-            demo::card(768, 1152, {255, 236, 244}, {214, 196, 240}, "standin:bg"));
+            eng::art::card(768, 1152, {255, 236, 244}, {214, 196, 240}, "standin:bg"));
         bg->setPosition(384, 576);
         addChild(bg, -10);
 
@@ -52,7 +52,7 @@ public:
         for (int i = 0; i < 12; ++i) {
             float a = float(i) / 12 * 6.2831853f;
             eng::Sprite* s = eng::Sprite::createWithTexture(
-                demo::disc(44, colours[i % 4], ("standin:disc" + std::to_string(i % 4)).c_str()));
+                eng::art::disc(44, colours[i % 4], ("standin:disc" + std::to_string(i % 4)).c_str()));
             s->setPosition(110 * std::cos(a), 110 * std::sin(a));
             s->run(eng::act::forever(eng::act::sequence({eng::act::scaleTo(0.5, 1.3f), eng::act::scaleTo(0.5, 1.0f)})));
             ring->addChild(s);
@@ -61,7 +61,7 @@ public:
 
         // Hopping hearts along the bottom.
         for (int i = 0; i < 5; ++i) {
-            eng::Sprite* h = eng::Sprite::createWithTexture(demo::disc(48, {233, 30, 99}, "standin:hop"));
+            eng::Sprite* h = eng::Sprite::createWithTexture(eng::art::disc(48, {233, 30, 99}, "standin:hop"));
             h->setPosition(144 + 120 * i, o.y + 70);
             h->run(eng::act::forever(eng::act::sequence(
                 {eng::act::delay(0.1 * i), eng::act::jumpBy(0.6, {0, 0}, 50, 1), eng::act::delay(0.5 - 0.1 * i)})));
@@ -91,7 +91,7 @@ public:
             buttons_.push_back(b);
         }
 
-        trail_ = eng::Sprite::createWithTexture(demo::disc(64, {255, 255, 255}, "standin:finger"));
+        trail_ = eng::Sprite::createWithTexture(eng::art::disc(64, {255, 255, 255}, "standin:finger"));
         trail_->setOpacity(0);
         addChild(trail_, 20);
 

@@ -3,7 +3,7 @@
 // gold display, the way home, the Back key, the photo, the banner and what the
 // frame gives back when it is destroyed. On the real asset pack, with the
 // activity placeholder (or a three-step activity) as the running screen.
-#include "home_fixture.h"
+#include "ActivityFixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -50,20 +50,8 @@ public:
     const char* typeName() const override { return "GoldAlert"; }
 };
 
-// The heart's whole flight: fade in, drop, four hops, rest, to the gauge, fade out.
-constexpr double kFlight = 0.5 + 0.7 + 4 * 0.25 + 0.5 + 0.8 + 0.5;
-
-class ActivityFrameTest : public home_test::ScreenTest {
+class ActivityFrameTest : public gt::ActivityTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        StartLayer::resetProcessState();
-    }
-    void TearDown() override {
-        StartLayer::resetProcessState();
-        ScreenTest::TearDown();
-    }
-
     // `layer` (constructed only, index set) initialised as the curtain does and
     // made the running scene's only screen, for princess 0.
     MiniGameBase* stage(MiniGameBase* layer, int width = 768, int height = 1152,
@@ -71,13 +59,7 @@ protected:
         if (!harness_) open(width, height, language);
         DataCenterHander::setEnterModelIdx(0);
         if (!layer) return nullptr;
-        layer->init();
-        layer->autorelease();
-        layer->setBackActive(true);
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
+        showScreen(layer, 0, true);
         return layer;
     }
     // The frame on its own: a placeholder activity with the given index, made as
@@ -104,7 +86,7 @@ protected:
     // Credits a step and lets its heart fly all the way in.
     void creditAndLand(MiniGameBase* layer, int step) {
         layer->addProgress(step);
-        h().advanceSeconds(kFlight + 0.4);
+        h().advanceSeconds(kHeartFlight + 0.4);
     }
 
     static size_t emittersAt(Node* parent, int z) {
@@ -233,7 +215,7 @@ TEST_F(ActivityFrameTest, RepeatedStepsCreditATenthAndTheGaugeStopsFull) {
         EXPECT_LE(std::fabs(start.y - centre().y), 50);
         EXPECT_NE(h().find<Emitter>(flying[0]), nullptr) << "the heart's sparkle";
         EXPECT_FALSE(layer->isSuccessOver()) << "completed only when the heart has arrived";
-        h().advanceSeconds(kFlight + 0.4);
+        h().advanceSeconds(kHeartFlight + 0.4);
         EXPECT_TRUE(hearts(layer).empty()) << "the heart removes itself";
         EXPECT_EQ(layer->isSuccessOver(), s.completed);
         EXPECT_NEAR(bar->y(), 54 + 71 * std::min(s.progress / 3, 1.0f), 1e-3);
@@ -300,7 +282,7 @@ TEST_F(ActivityFrameTest, CompletionSparklesOnTheNextButtonAndRepeatsTheHeartBur
     EXPECT_EQ(layer->nextButtonMenu(), menu) << "created once";
 
     layer->addProgress(1);
-    h().advanceSeconds(kFlight + 0.1);
+    h().advanceSeconds(kHeartFlight + 0.1);
     ASSERT_TRUE(layer->isSuccessOver());
     EXPECT_EQ(emittersAt(button, 100), 1u) << "sparkle on the next button";
     // The burst on the gauge: first 0.5 s after completion, then every 3 s.

@@ -75,6 +75,8 @@ protected:
         options.height = 576;
         options.assetRoot = home_test::packDir();
         options.drawEveryFrame = drawEveryFrame;
+        // Half the frames of a device: the drawn run is the costly one.
+        options.frameInterval = 1.0 / 30;
         harness_.reset();
         harness_ = std::make_unique<eng::Harness>(options);
         ASSERT_TRUE(harness_->ok());

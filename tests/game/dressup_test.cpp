@@ -4,7 +4,7 @@
 // the progress steps and scores of each category, pulling a variant onto the
 // princess, the photo with the princess centred, the way in from the hub and
 // back home with the look kept, missing pictures, and screenshots.
-#include "home_fixture.h"
+#include "ActivityFixture.h"
 
 #include <algorithm>
 #include <climits>
@@ -57,10 +57,10 @@ const CategoryInfo kInfo[] = {
 constexpr int kFreeScore = 252;
 constexpr int kGoldScore = 490;
 
-std::string saved(ModelChangePoint point) {
-    auto* v = as<Value>(DataCenterHander::getModelChange(point));
-    return v ? v->asString() : std::string("<none>");
-}
+using gt::centreOf;
+using gt::scrollTo;
+
+std::string saved(ModelChangePoint point) { return gt::savedText(point); }
 
 // The box of the pixels that differ between two pictures of the same size.
 Rect differingBox(Image* a, Image* b) {
@@ -93,19 +93,16 @@ Rect opaqueBox(Image* a) {
     return Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
 }
 
-class DressupTest : public home_test::ScreenTest {
+class DressupTest : public gt::ActivityTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        StartLayer::resetProcessState();
+        ActivityTest::SetUp();
         PropDetailPanle::resetProcessState();
     }
     void TearDown() override {
         layer_ = nullptr;
         harness_.reset();
-        StartLayer::resetProcessState();
-        PropDetailPanle::resetProcessState();
-        ScreenTest::TearDown();
+        ActivityTest::TearDown();
     }
 
     // Everything forgotten, as a fresh install of the game.
@@ -121,34 +118,14 @@ protected:
     // the running screen, with its first pad slid in.
     DressupLayer* stage(int princess = 0, int width = 768, int height = 1152, Language language = Language::English,
                         const std::string& root = home_test::packDir()) {
-        if (!harness_) open(width, height, language, root);
-        DataCenterHander::setEnterModelIdx(princess);
-        auto* layer = dynamic_cast<DressupLayer*>(MiniGameController::miniGameLayer(4));
-        EXPECT_NE(layer, nullptr) << "index 4 makes the dress-up layer";
-        if (!layer) return nullptr;
-        layer->init();
-        layer->autorelease();
-        layer->setBackActive(true);
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
-        h().advanceSeconds(1.2);
-        layer_ = layer;
-        return layer;
-    }
-
-    // Scrolls the open list so that cell i sits in the middle of the view.
-    static void scrollTo(PropDetailPanle* p, int i) {
-        CellList* t = p->getTableView();
-        const float cellH = p->getCellSize().height;
-        const float contentH = std::max(t->count() * cellH, t->viewSize().height);
-        float y = t->viewSize().height / 2 - (contentH - (float(i) + 0.5f) * cellH);
-        y = std::min(0.0f, std::max(t->minOffset().y, y));
-        t->setOffset(Vec2(0, y));
-    }
-    static Vec2 centreOf(Cell* cell) {
-        return cell->toWorld(Vec2(cell->contentSize().width / 2, cell->contentSize().height / 2));
+        Stage s;
+        s.princess = princess;
+        s.width = width;
+        s.height = height;
+        s.language = language;
+        s.assetRoot = root;
+        layer_ = stageActivity<DressupLayer>(4, s);
+        return layer_;
     }
 
     // Opens a category with its button (when it is not open) and brings a variant into view.
@@ -190,22 +167,6 @@ protected:
         DataCenterHander::setEnterModelIdx(princess);
     }
 
-    // A copy of the pack without some pictures.
-    std::string packWithout(const std::vector<std::string>& pictures) {
-        namespace fs = std::filesystem;
-        const fs::path root = fs::path(assets_.path()) / ("pack" + std::to_string(++packs_));
-        fs::create_directories(root / "image");
-        for (const auto& entry : fs::directory_iterator(home_test::packDir()))
-            if (entry.path().filename() != "image")
-                fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(fs::path(home_test::packDir()) / "image")) {
-            const std::string name = entry.path().filename().string();
-            if (std::find(pictures.begin(), pictures.end(), name) == pictures.end())
-                fs::create_symlink(entry.path(), root / "image" / name);
-        }
-        return root.string();
-    }
-
     // The photo of the share menu read back.
     Retained<Image> photo() {
         auto* share = h().find<ShareMenu>(layer_);
@@ -221,7 +182,6 @@ protected:
     }
 
     DressupLayer* layer_ = nullptr;
-    int packs_ = 0;
 };
 
 // --- the scene -------------------------------------------------------------------------------
@@ -548,16 +508,8 @@ TEST_F(DressupTest, ThePhotoShowsThePrincessCentred) {
 TEST_F(DressupTest, FromTheHubIntoDressupAndHomeTheLookStays) {
     open();
     DataCenterHander::setEnterModelIdx(2);
-    StartLayer::setRememberedRoomPosition(Vec2(centre().x + (2048 - Director::instance().visibleSize().width) / 2 - 25,
-                                               centre().y));
-    auto* hub = new StartLayer(-1);
-    hub->init();
-    hub->autorelease();
-    hub->setBackActive(true);
-    Scene* scene = Scene::create();
-    scene->addChild(hub);
-    h().showScene(scene);
-    h().step();
+    StartLayer* hub = showHub(roomShowingFirst());
+    ASSERT_NE(hub, nullptr);
     h().advanceSeconds(1.5);
 
     MiniGameNode* entry = hub->entry(4);
@@ -573,7 +525,7 @@ TEST_F(DressupTest, FromTheHubIntoDressupAndHomeTheLookStays) {
     ASSERT_NE(loading, nullptr);
     ASSERT_EQ(dynamic_cast<MiniGameBase*>(loading->nextLayer())->getMiniGameIdx(), 4);
     h().advanceSeconds(2.5);
-    layer_ = h().find<DressupLayer>();
+    layer_ = bind(h().find<DressupLayer>());
     ASSERT_NE(layer_, nullptr);
     ASSERT_NE(layer_->optionPanel(), nullptr);
     h().advanceSeconds(1.2);

@@ -5,7 +5,7 @@
 // and scores it credits, what page turns do, what it gives back when
 // destroyed, the whole way from the hub to a held heart and back, and
 // screenshots of its main stages.
-#include "home_fixture.h"
+#include "ActivityFixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -39,183 +39,52 @@ using home_test::effectIdOf;
 
 namespace {
 
+using gt::aimed;
+using gt::alphaAt;
+using gt::centreOf;
+using gt::line;
+using gt::scrub;
+using gt::totalAlpha;
+
 // The strip of "FaceTPS.plist": tools per page, in nest order.
 constexpr int kToolsPerPage[] = {4, 2, 2, 2, 3, 3};
 constexpr int kPages = 6;
 
-int pageOf(int tool) {
-    int first = 0;
-    for (int p = 0; p < kPages; ++p) {
-        if (tool < first + kToolsPerPage[p]) return p + 1;
-        first += kToolsPerPage[p];
-    }
-    return -1;
-}
-
-// The heart's whole flight to the gauge (activity frame).
-constexpr double kFlight = 0.5 + 0.7 + 4 * 0.25 + 0.5 + 0.8 + 0.5;
-
-// The alpha of a node at a point of its parent's space, read back through a 1 x 1 texture.
-int alphaAt(Node* node, Vec2 pointInParent) {
-    Retained<RenderTexture> probe = RenderTexture::create(1, 1);
-    if (!probe) return -1;
-    const Vec2 kept = node->position();
-    probe->beginCleared(0, 0, 0, 0);
-    node->setPosition(kept - pointInParent);
-    node->visit(Affine::identity());
-    probe->end();
-    node->setPosition(kept);
-    Retained<Image> image = probe->readImage(true);
-    return image && image->dataSize() >= 4 ? image->data()[3] : -1;
-}
-
-// The summed alpha of a render texture's own picture.
-long totalAlpha(RenderTexture* texture) {
-    Retained<Image> image = texture->readImage(true);
-    if (!image) return -1;
-    long sum = 0;
-    for (size_t i = 3; i < image->dataSize(); i += 4) sum += image->data()[i];
-    return sum;
-}
-
-class FaceTest : public home_test::ScreenTest {
+class FaceTest : public gt::ActivityTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        StartLayer::resetProcessState();
-    }
     void TearDown() override {
         face_ = nullptr;
-        PropDetailPanle::resetProcessState();
-        StartLayer::resetProcessState();
-        ScreenTest::TearDown();
+        ActivityTest::TearDown();
     }
 
     // Face care of princess `princess`, made by the factory and initialised as
     // the loading curtain does, as the running scene's only screen; the strip
     // has finished its opening glide and takes touches.
     FaceLayer* stage(int width = 768, int height = 1152, Language language = Language::English, int princess = 0) {
-        open(width, height, language);
-        DataCenterHander::setEnterModelIdx(princess);
+        Stage s;
+        s.princess = princess;
+        s.width = width;
+        s.height = height;
+        s.language = language;
+        s.freshHarness = true;
         // Gold tools bought before the visit (the strip reads their keys when it is built).
-        for (int i : bought_) eng::Prefs::shared().setBool("toolGold_1_" + std::to_string(i), true);
-        auto* layer = dynamic_cast<FaceLayer*>(MiniGameController::miniGameLayer(1));
-        if (!layer) {
-            ADD_FAILURE() << "index 1 does not make face care";
-            return nullptr;
-        }
-        EXPECT_TRUE(layer->init());
-        layer->autorelease();
-        layer->setBackActive(true);
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
-        h().advanceSeconds(1.2);
-        face_ = layer;
-        return layer;
+        s.beforeBuild = [this] {
+            for (int i : bought_) eng::Prefs::shared().setBool("toolGold_1_" + std::to_string(i), true);
+        };
+        setStripPages(gt::StripPages({std::begin(kToolsPerPage), std::end(kToolsPerPage)}));
+        face_ = stageActivity<FaceLayer>(1, s);
+        return face_;
     }
 
-    ToolsPanel* panel() { return face_->toolsPanel(); }
-    ToolSprite* tool(int i) { return panel()->toolAt(i); }
     FaceModel* model() { return face_->model(); }
     Size toolSize(int i) { return tool(i)->dragTraget()->contentSize(); }
     // A point of the model (its own space) in the world.
     Vec2 onModel(Vec2 p) { return model()->toWorld(p); }
     Vec2 worldOfChild(Node* n) { return n->parent()->toWorld(n->position()); }
 
-    // A point of tool i that lies inside the strip (tall tools reach below the screen).
-    Vec2 grabPoint(int i) {
-        const Rect box = ZKUtils::calculateAABBInWorld(tool(i));
-        const Rect strip = ZKUtils::calculateAABBInWorld(panel()->getBgImg());
-        const float low = std::max(box.minY(), strip.minY() + 10);
-        const float high = std::min(box.maxY(), strip.maxY() - 10);
-        return Vec2(box.midX(), (low + high) / 2);
-    }
-
-    // Swipes the strip until `page` shows.
-    void gotoPage(int page) {
-        for (int guard = 0; guard < 12 && panel()->getCurrentPage() != page; ++guard) {
-            const float dir = page > panel()->getCurrentPage() ? -1.0f : 1.0f;
-            const Rect strip = ZKUtils::calculateAABBInWorld(panel()->getBgImg());
-            const Vec2 start(strip.midX(), strip.minY() + 20);
-            h().touchDown(start);
-            h().step();
-            for (int k = 1; k <= 5; ++k) {
-                h().touchMove(start + Vec2(dir * 30 * float(k), 0));
-                h().step();
-            }
-            h().touchUp(start + Vec2(dir * 150, 0));
-            h().step();
-            h().advanceSeconds(0.3);
-        }
-        ASSERT_EQ(panel()->getCurrentPage(), page);
-    }
-
-    void tapTool(int i) {
-        gotoPage(pageOf(i));
-        h().tap(grabPoint(i));
-        h().step();
-    }
-
-    // Pulls tool i up out of the strip (the drag begins there) and holds it.
-    void pickUp(int i) {
-        gotoPage(pageOf(i));
-        const Vec2 grab = grabPoint(i);
-        h().touchDown(grab);
-        h().step();
-        h().touchMove(grab + Vec2(0, 30));
-        h().step();
-        ASSERT_TRUE(panel()->isDraging()) << "tool " << i << " did not start a drag";
-        held_ = grab + Vec2(0, 30);
-    }
-    void moveThrough(const std::vector<Vec2>& path) {
-        for (Vec2 p : path) {
-            h().touchMove(p);
-            h().step();
-            held_ = p;
-        }
-    }
-    // Lifts the finger and waits until the strip has put the tool back.
-    void putDown() {
-        h().touchUp(held_);
-        h().step();
-        h().advanceSeconds(0.6);
-    }
-    // From the strip straight up to `to` in moves of at most 8, as a finger
-    // does (the first move runs along the strip, below her).
-    void approach(Vec2 to) {
-        const Vec2 below(to.x, held_.y);
-        moveThrough({below});
-        const int n = std::max(1, int(std::ceil(below.distance(to) / 8)));
-        std::vector<Vec2> up = line(below, to, n);
-        up.erase(up.begin());
-        moveThrough(up);
-    }
-    void dragTool(int i, const std::vector<Vec2>& path) {
-        pickUp(i);
-        if (!path.empty()) approach(path.front());
-        moveThrough(path);
-        putDown();
-    }
-
-    // Points from a to b, `n` moves.
-    static std::vector<Vec2> line(Vec2 a, Vec2 b, int n) {
-        std::vector<Vec2> out;
-        for (int k = 0; k <= n; ++k) out.push_back(a + (b - a) * (float(k) / float(n)));
-        return out;
-    }
-    // Back and forth over `at`: `n` moves of `length` each.
-    static std::vector<Vec2> scrub(Vec2 at, float length, int n) {
-        std::vector<Vec2> out;
-        for (int k = 0; k <= n; ++k) out.push_back(at + Vec2(k % 2 ? length / 2 : -length / 2, 0));
-        return out;
-    }
-    // Shifted by -offset: the finger positions that put a tool's working point on `path`.
-    static std::vector<Vec2> aimed(std::vector<Vec2> path, Vec2 offset) {
-        for (Vec2& p : path) p = p - offset;
-        return path;
-    }
+    // Drags tool i as a finger does: up from the strip in small moves to the
+    // path's start, through the path, put down at its end.
+    void dragTool(int i, const std::vector<Vec2>& path) { ActivityTest::dragTool(i, path, true); }
 
     // Where each tool works, relative to the finger (w and h the dragged part's size).
     Vec2 cleanserOffset(int i) { return Vec2(0, toolSize(i).height / 2 - 40); }
@@ -243,8 +112,6 @@ protected:
     }
 
     int score() { return DataCenterHander::getScore(1); }
-    // Lets the one-step-per-second rule pass.
-    void nextSecond() { h().advanceSeconds(1.05); }
 
     std::vector<Sprite*> foams() {
         std::vector<Sprite*> out;
@@ -264,9 +131,6 @@ protected:
         tapTool(FaceLayer::kEyePatch);
         h().advanceSeconds(1.2);
         return panel()->getPropDetailPanle();
-    }
-    static Vec2 centreOf(Cell* cell) {
-        return cell->toWorld(Vec2(cell->contentSize().width / 2, cell->contentSize().height / 2));
     }
     // Pulls variant `index` out of the panel to the left, through `path`, and drops it at the last point.
     void dragVariant(PropDetailPanle* p, int index, const std::vector<Vec2>& path) {
@@ -292,7 +156,6 @@ protected:
 
     FaceLayer* face_ = nullptr;
     std::vector<int> bought_;
-    Vec2 held_;
 };
 
 // --- opening -------------------------------------------------------------------------------
@@ -843,22 +706,15 @@ TEST_F(FaceTest, FromTheHubThroughNineStepsToAHeartBackToTheHubAndTheScoreKeptAf
     const int heartsBefore = DataCenterHander::getHearts();
     // The hub of princess 0, its room placed so that the face-care entry shows.
     const float vw = Director::instance().visibleSize().width;
-    StartLayer::setRememberedRoomPosition(Vec2(centre().x - (2048 - vw) / 2 + 25, centre().y));
-    auto* hub = new StartLayer(-1);
-    ASSERT_TRUE(hub->init());
-    hub->autorelease();
-    hub->setBackActive(true);
-    Scene* scene = Scene::create();
-    scene->addChild(hub);
-    h().showScene(scene);
-    h().step();
+    StartLayer* hub = showHub(roomShowingLast());
+    ASSERT_NE(hub, nullptr);
     const Vec2 entry = worldOf(hub->entry(1));
     ASSERT_GT(entry.x, Director::instance().visibleOrigin().x);
     ASSERT_LT(entry.x, Director::instance().visibleOrigin().x + vw);
     h().tap(entry);
     h().step();
     h().advanceSeconds(2.5);
-    face_ = h().find<FaceLayer>();
+    face_ = bind(h().find<FaceLayer>());
     ASSERT_NE(face_, nullptr) << "the face-care entry opens face care";
     h().advanceSeconds(1.2);
     FaceLayer* face = face_;
@@ -893,7 +749,7 @@ TEST_F(FaceTest, FromTheHubThroughNineStepsToAHeartBackToTheHubAndTheScoreKeptAf
     EXPECT_EQ(face->doneSteps(), std::set<int>({1, 2, 24, 4, 30, 6, 7, 13}));
     dragTool(14, {centreAt});  // 14
     EXPECT_EQ(face->doneSteps().size(), 9u);
-    h().advanceSeconds(kFlight + 0.5);
+    h().advanceSeconds(kHeartFlight + 0.5);
     EXPECT_TRUE(face->isSuccessOver());
     EXPECT_EQ(DataCenterHander::getPreAddHearts(), 1) << "one heart held for the hub";
     // Tools 0, 3 (key 3), 0 (rinse, key 0), masks 24, pimples 4, patches 30, bags 11, brows 7, cream 13.

@@ -4,7 +4,7 @@
 // the frame, the look saved and read back after a restart, and the way in from
 // the hub and on to the next activity. On the real asset pack with a virtual
 // clock and injected touches through the real tools strip.
-#include "home_fixture.h"
+#include "ActivityFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,63 +45,27 @@ std::string textureOf(Sprite* s) {
     return s ? std::filesystem::path(s->textureFile()).filename().string() : std::string("<none>");
 }
 
-int savedInt(ModelChangePoint point) {
-    auto* v = as<Value>(DataCenterHander::getModelChange(point));
-    return v ? v->asInt() : -999;
-}
+using gt::channelDiff;
+using gt::pixelOf;
+using gt::savedInt;
 
-size_t savedHeadWear() {
-    auto* list = as<Array>(DataCenterHander::getModelChange(MCP_HEAD_WEAR));
-    return list ? list->count() : 0;
-}
-
-int channelDiff(Color4B a, Color3B b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
-// A pixel of a render texture shown at the centre of its node, at a point of its parent's space.
-Color4B pixelOf(RenderTexture* texture, Vec2 p) {
-    Retained<Image> img = texture->readImage(true);
-    const Vec2 corner = texture->position() - Vec2(texture->pixelWidth() / 2.0f, texture->pixelHeight() / 2.0f);
-    const int x = int(std::floor(p.x - corner.x));
-    const int y = texture->pixelHeight() - 1 - int(std::floor(p.y - corner.y));
-    if (x < 0 || y < 0 || x >= img->width() || y >= img->height()) return Color4B(0, 0, 0, 0);
-    return img->pixel(x, y);
-}
+size_t savedHeadWear() { return gt::savedCount(MCP_HEAD_WEAR); }
 
 // The crown behind her head: hair in every style (model space).
 const Vec2 kCrown(480, 800);
 
-class HairTest : public home_test::ScreenTest {
+class HairTest : public gt::ActivityTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        StartLayer::resetProcessState();
-    }
-    void TearDown() override {
-        PropDetailPanle::resetProcessState();
-        StartLayer::resetProcessState();
-        ScreenTest::TearDown();
-    }
-
     // The hairdo for `princess`, made by the factory, initialised as the
     // curtain does and shown as the running screen, its strip's opening glide over.
     HairLayer* stage(int princess = 1, int width = 768, int height = 1152, Language language = Language::English) {
-        if (!harness_) open(width, height, language);
-        DataCenterHander::setEnterModelIdx(princess);
-        auto* layer = dynamic_cast<HairLayer*>(MiniGameController::miniGameLayer(2));
-        EXPECT_NE(layer, nullptr) << "index 2 makes the hairdo";
-        if (!layer) return nullptr;
-        layer->init();
-        layer->autorelease();
-        layer->setBackActive(true);
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
-        h().advanceSeconds(1.2);
-        layer_ = layer;
-        return layer;
+        Stage s;
+        s.princess = princess;
+        s.width = width;
+        s.height = height;
+        s.language = language;
+        layer_ = stageActivity<HairLayer>(2, s);
+        return layer_;
     }
 
     // Ends the activity as leaving it does: the layer goes and the look is written.
@@ -120,39 +84,7 @@ protected:
         DataCenterHander::setEnterModelIdx(princess);
     }
 
-    ToolsPanel* panel() { return layer_->toolsPanel(); }
     HairModel* model() { return layer_->model(); }
-
-    Vec2 worldOfTool(int nest) {
-        ToolSprite* t = panel()->toolAt(nest);
-        EXPECT_NE(t, nullptr) << "no tool " << nest;
-        return t ? panel()->getSeledToolNestParent()->toWorld(t->position()) : Vec2();
-    }
-
-    void gesture(Vec2 from, const std::vector<Vec2>& moves) {
-        h().touchDown(from);
-        h().step();
-        Vec2 last = from;
-        for (Vec2 m : moves) {
-            last = from + m;
-            h().touchMove(last);
-            h().step();
-        }
-        h().touchUp(last);
-        h().step();
-    }
-
-    // Swipes the strip on to `page` (or back to it).
-    void turnTo(int page) {
-        for (int guard = 0; guard < 6 && panel()->getCurrentPage() != page; ++guard) {
-            const float dir = panel()->getCurrentPage() < page ? -1.f : 1.f;
-            gesture(panel()->getBgImg()->position() + Vec2(-100 * dir, 0), {Vec2(60 * dir, 0), Vec2(150 * dir, 0)});
-            h().advanceSeconds(0.3);
-        }
-        ASSERT_EQ(panel()->getCurrentPage(), page);
-    }
-
-    static int pageOf(int nest) { return nest <= 1 ? 1 : nest <= 3 ? 2 : 3; }
 
     // Opens a tool's detail panel by tapping the tool (on its page).
     PropDetailPanle* openTool(int nest) {
@@ -224,23 +156,11 @@ protected:
     }
 
     // Where the pen's colour lands relative to the finger.
-    Vec2 penOffset() {
-        const Vec2 far(-3000, -3000);
-        model()->paintStart(layer_, 1, far);
-        const Vec2 offset = model()->brushPoint() - far;
-        model()->removePaintPen();
-        return offset;
-    }
+    Vec2 penOffset() { return gt::penOffset(model(), layer_, 1); }
 
     // A stroke through the strip in brush mode whose colour runs from `from` to
     // `to` (world), in moves of 6 units.
-    void stroke(Vec2 from, Vec2 to) {
-        const Vec2 offset = penOffset();
-        const int moves = std::max(1, int(from.distance(to) / 6));
-        std::vector<Vec2> path;
-        for (int k = 1; k <= moves; ++k) path.push_back((to - from) * (float(k) / moves));
-        gesture(from - offset, path);
-    }
+    void stroke(Vec2 from, Vec2 to) { brushStroke(from, to, penOffset(), 6); }
 
     // Lets a second pass so the next step can be credited.
     void nextCredit() { h().advanceSeconds(1.1); }
@@ -752,25 +672,15 @@ TEST_F(HairTest, AVisitWithoutPaintStillWritesTheCanvasOnce) {
 TEST_F(HairTest, FromTheHubThroughTheToolsToTheNextActivity) {
     open();
     DataCenterHander::setEnterModelIdx(1);
-    const float vw = Director::instance().visibleSize().width;
-    StartLayer::setRememberedRoomPosition(Vec2(centre().x + (2048 - vw) / 2 - 25, centre().y));
-    auto* hub = new StartLayer(-1);
-    hub->init();
-    hub->autorelease();
-    hub->setBackActive(true);
-    Scene* scene = Scene::create();
-    scene->addChild(hub);
-    h().showScene(scene);
-    h().step();
-    MiniGameNode* comb = hub->entry(2);
-    ASSERT_NE(comb, nullptr);
-    h().tap(worldOf(comb));
-    h().step();
+    StartLayer* hub = showHub(roomShowingFirst());
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->entry(2), nullptr);
+    tapEntry(hub, 2);
     auto* loading = h().find<LoadingLayer>();
     ASSERT_NE(loading, nullptr);
     EXPECT_NE(dynamic_cast<HairLayer*>(loading->nextLayer()), nullptr);
     h().advanceSeconds(2.5);
-    layer_ = h().find<HairLayer>();
+    layer_ = bind(h().find<HairLayer>());
     ASSERT_NE(layer_, nullptr);
     EXPECT_EQ(h().find<StartLayer>(), nullptr);
     h().advanceSeconds(1.2);

@@ -4,7 +4,7 @@
 // taps with their sounds, pulling a variant out to the left, gold purchases of
 // variants (enough, exactly enough, too little, refused at the last moment,
 // cancelled), and damaged colour, catalogue and format entries.
-#include "home_fixture.h"
+#include "PanelFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -82,17 +82,21 @@ public:
     }
 };
 
+using gt::centreOf;
+using gt::endsWith;
+using gt::iconOf;
+using gt::textureOf;
+
 Retained<Dictionary> dict(const std::string& xml) {
     Retained<Value> v = Plist::parse(xml.data(), xml.size(), "test");
     return Retained<Dictionary>(as<Dictionary>(v.get()));
 }
 
-class DetailPanelTest : public home_test::ScreenTest {
+class DetailPanelTest : public gt::PanelTest {
 protected:
     void TearDown() override {
         fresh();
-        PropDetailPanle::resetProcessState();
-        ScreenTest::TearDown();
+        PanelTest::TearDown();
     }
     // Drops the test's own references before the harness that made them goes.
     void fresh() {
@@ -108,13 +112,7 @@ protected:
         DataCenterHander::setEnterModelIdx(0);
         auto* layer = new VariantActivity();
         layer->setMiniGameIdx(type);
-        layer->init();
-        layer->autorelease();
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
-        h().advanceSeconds(1.2);
+        showScreen(layer);
         activity_ = layer;
         return layer;
     }
@@ -161,42 +159,15 @@ protected:
         return a->panel->getPropDetailPanle();
     }
 
-    static PromDetailIcon* iconOf(Cell* cell) {
-        return cell ? dynamic_cast<PromDetailIcon*>(cell->childWithTag(PropDetailPanle::kIconTag)) : nullptr;
-    }
-    static Vec2 centreOf(Cell* cell) { return cell->toWorld(Vec2(cell->contentSize().width / 2, cell->contentSize().height / 2)); }
-    static std::string textureOf(Node* n) {
-        auto* s = dynamic_cast<Sprite*>(n);
-        return s ? s->textureFile() : std::string();
-    }
     // The texture of the first sprite child of a node at z-order z.
     static std::string childTexture(Node* n, int z) {
         for (Node* c : n->children())
             if (c->zOrder() == z) return textureOf(c);
         return "<none>";
     }
-    static bool endsWith(const std::string& s, const std::string& tail) { return ZKUtils::endWith(s, tail); }
-
-    std::string packWith(const std::vector<std::pair<std::string, std::string>>& replace) {
-        namespace fs = std::filesystem;
-        const fs::path root = fs::path(assets_.path()) / ("pack" + std::to_string(++packs_));
-        fs::create_directories(root / "datalist");
-        for (const auto& entry : fs::directory_iterator(home_test::packDir()))
-            if (entry.path().filename() != "datalist") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(fs::path(home_test::packDir()) / "datalist")) {
-            bool replaced = false;
-            for (const auto& r : replace) replaced |= entry.path().filename() == r.first;
-            if (!replaced) fs::create_symlink(entry.path(), root / "datalist" / entry.path().filename());
-        }
-        for (const auto& r : replace)
-            if (!r.second.empty()) gt::writeFile(root / "datalist" / r.first, r.second);
-        return root.string();
-    }
-
     VariantActivity* activity_ = nullptr;
     Retained<ToolSprite> tool_;
     Owner* owner_ = nullptr;
-    int packs_ = 0;
 };
 
 std::string info0(int count, const std::string& extra = "", const std::string& format = "%shr_bak_%d.png") {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "home_fixture.h"
+#include "PanelFixture.h"
 
 #include "audio/KVUtils.h"
 #include "panels/MainMenu.h"
@@ -43,7 +43,7 @@ public:
     std::function<void()> onCamera;
 };
 
-class MainMenuTest : public home_test::ScreenTest {
+class MainMenuTest : public gt::PanelTest {
 protected:
     // A running scene with the owner (over the home background) and its corner
     // menu at z-order 666.

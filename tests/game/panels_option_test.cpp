@@ -4,7 +4,7 @@
 // pressed button showing its selected picture), scrolling a category's list,
 // priced variants through the gold alert, the detail panel's events passed on
 // to the owner, and damaged configurations.
-#include "home_fixture.h"
+#include "PanelFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -81,20 +81,18 @@ const struct Category {
     {"op_diamond", {-36, 118}, 18, "icn_du_diamond_1.png", true},
 };
 
-bool endsWith(const std::string& s, const std::string& tail) { return ZKUtils::endWith(s, tail); }
+using gt::centreOf;
+using gt::endsWith;
+using gt::iconOf;
+using gt::scrollTo;
+using gt::textureOf;
 
-std::string textureOf(Node* n) {
-    auto* s = dynamic_cast<Sprite*>(n);
-    return s ? s->textureFile() : std::string();
-}
-
-class OptionPanelTest : public home_test::ScreenTest {
+class OptionPanelTest : public gt::PanelTest {
 protected:
     void TearDown() override {
         host_ = nullptr;
         harness_.reset();
-        PropDetailPanle::resetProcessState();
-        ScreenTest::TearDown();
+        PanelTest::TearDown();
     }
 
     // The host activity initialised as the curtain does, as the running screen;
@@ -105,13 +103,7 @@ protected:
         DataCenterHander::setEnterModelIdx(0);
         auto* layer = new OptionHost();
         layer->setMiniGameIdx(4);
-        layer->init();
-        layer->autorelease();
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
-        if (settle) h().advanceSeconds(1.2);
+        showScreen(layer, settle ? 1.2 : 0);
         host_ = layer;
         return layer;
     }
@@ -125,43 +117,7 @@ protected:
         h().advanceSeconds(settle);
     }
 
-    // Scrolls the open list so that cell i sits in the middle of the view.
-    static void scrollTo(PropDetailPanle* p, int i) {
-        CellList* t = p->getTableView();
-        const float cellH = p->getCellSize().height;
-        const float contentH = std::max(t->count() * cellH, t->viewSize().height);
-        float y = t->viewSize().height / 2 - (contentH - (float(i) + 0.5f) * cellH);
-        y = std::min(0.0f, std::max(t->minOffset().y, y));
-        t->setOffset(Vec2(0, y));
-    }
-
-    static PromDetailIcon* iconOf(Cell* cell) {
-        return cell ? dynamic_cast<PromDetailIcon*>(cell->childWithTag(PropDetailPanle::kIconTag)) : nullptr;
-    }
-    static Vec2 centreOf(Cell* cell) {
-        return cell->toWorld(Vec2(cell->contentSize().width / 2, cell->contentSize().height / 2));
-    }
-
-    // A copy of the pack whose datalist files are replaced ("" removes one).
-    std::string packWith(const std::vector<std::pair<std::string, std::string>>& replace) {
-        namespace fs = std::filesystem;
-        const fs::path root = fs::path(assets_.path()) / ("pack" + std::to_string(++packs_));
-        fs::create_directories(root / "datalist");
-        for (const auto& entry : fs::directory_iterator(home_test::packDir()))
-            if (entry.path().filename() != "datalist")
-                fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(fs::path(home_test::packDir()) / "datalist")) {
-            bool replaced = false;
-            for (const auto& r : replace) replaced |= entry.path().filename() == r.first;
-            if (!replaced) fs::create_symlink(entry.path(), root / "datalist" / entry.path().filename());
-        }
-        for (const auto& r : replace)
-            if (!r.second.empty()) gt::writeFile(root / "datalist" / r.first, r.second);
-        return root.string();
-    }
-
     OptionHost* host_ = nullptr;
-    int packs_ = 0;
 };
 
 // --- building ---------------------------------------------------------------------------

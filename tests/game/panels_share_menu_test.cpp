@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "home_fixture.h"
+#include "PanelFixture.h"
 
 #include "panels/MainMenu.h"
 #include "panels/MainMenuDelegate.h"
@@ -69,7 +69,7 @@ public:
     int touches = 0, closes = 0;
 };
 
-class ShareMenuTest : public home_test::ScreenTest {
+class ShareMenuTest : public gt::PanelTest {
 protected:
     // A running scene with the owner over the home background.
     ShareOwner* stage(int width = 768, int height = 1152, Language language = Language::English) {

@@ -3,7 +3,7 @@
 // against pull against strip scroll with the drag threshold in inches, tool
 // drags and brush strokes handed to the activity, the hide button, gold-locked
 // tools with the gold alert, and damaged or missing configuration files.
-#include "home_fixture.h"
+#include "PanelFixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -97,13 +97,10 @@ const ConfigCase kConfigs[] = {
     {3, "MakeupTPS.plist", 31, 7, false}, {5, "NailTPS.plist", 10, 5, false}, {6, "DesignTPS.plist", 5, 3, true},
 };
 
-class ToolsPanelTest : public home_test::ScreenTest {
-protected:
-    void TearDown() override {
-        PropDetailPanle::resetProcessState();
-        ScreenTest::TearDown();
-    }
+using gt::worldOfTool;
 
+class ToolsPanelTest : public gt::PanelTest {
+protected:
     // An activity of `type` with its strip, staged as the running screen, and
     // the strip's opening glide over (touches on).
     StripActivity* stage(MiniGameIdxType type, bool settle = true, int width = 768, int height = 1152,
@@ -112,35 +109,8 @@ protected:
         DataCenterHander::setEnterModelIdx(0);
         auto* layer = new StripActivity();
         layer->setMiniGameIdx(type);
-        layer->init();
-        layer->autorelease();
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
-        if (settle) h().advanceSeconds(1.2);
+        showScreen(layer, settle ? 1.2 : 0);
         return layer;
-    }
-
-    // The world position of a tool's centre.
-    static Vec2 worldOfTool(ToolsPanel* panel, int nest) {
-        ToolSprite* t = panel->toolAt(nest);
-        EXPECT_NE(t, nullptr) << "no tool " << nest;
-        return t ? panel->getSeledToolNestParent()->toWorld(t->position()) : Vec2();
-    }
-
-    // A touch from `from` through `moves` (relative to from), ended at the last point.
-    void gesture(Vec2 from, const std::vector<Vec2>& moves) {
-        h().touchDown(from);
-        h().step();
-        Vec2 last = from;
-        for (Vec2 m : moves) {
-            last = from + m;
-            h().touchMove(last);
-            h().step();
-        }
-        h().touchUp(last);
-        h().step();
     }
 
     void turnTo(StripActivity* a, int page) {
@@ -149,26 +119,6 @@ protected:
             h().advanceSeconds(0.3);
         }
     }
-
-    // A temporary asset root that is the pack except for the data files named in `replace`.
-    std::string packWith(const std::vector<std::pair<std::string, std::string>>& replace) {
-        namespace fs = std::filesystem;
-        const fs::path root = fs::path(assets_.path()) / ("pack" + std::to_string(++packs_));
-        fs::create_directories(root / "datalist");
-        for (const auto& entry : fs::directory_iterator(home_test::packDir())) {
-            if (entry.path().filename() == "datalist") continue;
-            fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-        }
-        for (const auto& entry : fs::directory_iterator(fs::path(home_test::packDir()) / "datalist")) {
-            bool replaced = false;
-            for (const auto& r : replace) replaced |= entry.path().filename() == r.first;
-            if (!replaced) fs::create_symlink(entry.path(), root / "datalist" / entry.path().filename());
-        }
-        for (const auto& r : replace)
-            if (!r.second.empty()) gt::writeFile(root / "datalist" / r.first, r.second);
-        return root.string();
-    }
-    int packs_ = 0;
 };
 
 // --- building from the pack -------------------------------------------------------------
@@ -827,6 +777,8 @@ TEST_F(ToolsPanelTest, ConfigurationFormatsAreFilledOnlyWhenTheirConversionsMatc
         {"k_%s", "d", false, ""},  {"k_%d_%d", "d", false, ""}, {"k_", "d", false, ""},
         {"k_%", "d", false, ""},   {"k_%n", "d", false, ""},    {"%d%s", "sd", false, ""},
         {"%s_%d_%s", "sd", false, ""},
+        // A precision is kept (sticker names); a width beyond seven characters is refused.
+        {"k_%.3d", "d", true, "k_007"}, {"k_%-4.2d|", "d", true, "k_07  |"}, {"k_%12345678d", "d", false, ""},
     };
     for (const Case& c : cases) {
         std::string out = "unchanged";

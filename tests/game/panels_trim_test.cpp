@@ -1,7 +1,7 @@
 // The sticker panel: stickers and their saved attributes, picking and dragging
 // stickers, the banner of buttons and its rotate, zoom, mirror, lock and trash
 // buttons, on the headless harness with the real asset pack.
-#include <gtest/gtest.h>
+#include "PanelFixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "GameTestSupport.h"
 #include "app/MultiResolutionSupport.h"
 #include "core/Director.h"
 #include "panels/TrimBannerMenuItem.h"
@@ -22,17 +21,9 @@
 #include "scene/Menu.h"
 #include "scene/Scene.h"
 
-#ifndef GAME_ASSET_PACK_DIR
-#error "the sticker panel tests need the asset pack folder (GAME_ASSET_PACK_DIR)"
-#endif
-
 namespace {
 
-std::string packDir() { return GAME_ASSET_PACK_DIR; }
-
-eng::Vec2 worldOf(eng::Node* node) {
-    return node->parent() ? node->parent()->toWorld(node->position()) : node->position();
-}
+using home_test::packDir;
 
 // A small owner of stickers: flowers on a light background, an allowed area,
 // and a record of what the panel asked and told.
@@ -108,20 +99,13 @@ public:
     int touches = 0;
 };
 
-class TrimStickerTest : public gt::GameTest {
+class TrimStickerTest : public gt::PanelTest {
 protected:
     void SetUp() override {
-        gt::GameTest::SetUp();
+        PanelTest::SetUp();
         ASSERT_TRUE(gt::exists(packDir() + "/image/ds_tb_gb.png")) << "asset pack missing at " << packDir();
-        eng::Harness::Options options;
-        options.assetRoot = packDir();
-        harness_ = std::make_unique<eng::Harness>(options);
-        ASSERT_TRUE(harness_->ok()) << "no headless GL context";
-        MultiResolutionSupport::setMultiResolutionEnable();
-        ZKUtils::start();
-        ZKUtils::installHostReceiver();
+        ASSERT_TRUE(open().ok()) << "no headless GL context";
     }
-    eng::Harness& h() { return *harness_; }
 };
 
 // A scene with an owner of three flowers, the panel over it at z 20 and a
@@ -738,15 +722,13 @@ TEST_F(TrimPanelTest, BannerOverAStickerLooksRight) {
 
 namespace {
 // The flowers without the banner pictures.
-class TrimNoBannerTest : public gt::GameTest {
+class TrimNoBannerTest : public gt::PanelTest {
 protected:
     void SetUp() override {
-        gt::GameTest::SetUp();
+        PanelTest::SetUp();
         for (const char* f : {"hr_flower_0.png", "hr_flower_3.png"})
             gt::writeFile(assets_ / (std::string("image/") + f), gt::readFile(packDir() + "/image/" + f));
-        ASSERT_TRUE(harness().ok());
-        MultiResolutionSupport::setMultiResolutionEnable();
-        ZKUtils::start();
+        ASSERT_TRUE(open(768, 1152, eng::Language::English, assets_.path()).ok());
     }
 };
 }  // namespace

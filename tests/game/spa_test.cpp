@@ -4,7 +4,7 @@
 // steps and scores it credits, the dressed view of the last page, the hair
 // states, what it gives back when destroyed, the whole way from the hub to a
 // held heart and back, and screenshots of its main stages.
-#include "home_fixture.h"
+#include "ActivityFixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -40,54 +40,19 @@ using home_test::effectIdOf;
 
 namespace {
 
+using gt::alphaAt;
+using gt::line;
+using gt::textureAlpha;
+
 // The strip of "SpaTPS.plist": tools per page, in nest order.
 constexpr int kToolsPerPage[] = {4, 3, 4, 2, 3};
 constexpr int kPages = 5;
 
-int pageOf(int tool) {
-    int first = 0;
-    for (int p = 0; p < kPages; ++p) {
-        if (tool < first + kToolsPerPage[p]) return p + 1;
-        first += kToolsPerPage[p];
-    }
-    return -1;
-}
-
-// The heart's whole flight to the gauge (activity frame).
-constexpr double kFlight = 0.5 + 0.7 + 4 * 0.25 + 0.5 + 0.8 + 0.5;
-
-// The alpha of a node at a point of its parent's space, read back through a 1 x 1 texture.
-int alphaAt(Node* node, Vec2 pointInParent) {
-    Retained<RenderTexture> probe = RenderTexture::create(1, 1);
-    if (!probe) return -1;
-    const Vec2 kept = node->position();
-    probe->beginCleared(0, 0, 0, 0);
-    node->setPosition(kept - pointInParent);
-    node->visit(Affine::identity());
-    probe->end();
-    node->setPosition(kept);
-    Retained<Image> image = probe->readImage(true);
-    return image && image->dataSize() >= 4 ? image->data()[3] : -1;
-}
-
-// The alpha of a render texture's own picture at a point of its texture.
-int textureAlpha(RenderTexture* texture, Vec2 at) {
-    Retained<Image> image = texture->readImage(true);
-    const int x = int(at.x), y = texture->pixelHeight() - 1 - int(at.y);
-    if (!image || x < 0 || y < 0 || x >= texture->pixelWidth() || y >= texture->pixelHeight()) return -1;
-    return image->data()[(size_t(y) * size_t(texture->pixelWidth()) + size_t(x)) * 4 + 3];
-}
-
-class SpaTest : public home_test::ScreenTest {
+class SpaTest : public gt::ActivityTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        StartLayer::resetProcessState();
-    }
     void TearDown() override {
         spa_ = nullptr;
-        StartLayer::resetProcessState();
-        ScreenTest::TearDown();
+        ActivityTest::TearDown();
     }
 
     // The spa of princess `princess`, made by the factory and initialised as
@@ -95,91 +60,20 @@ protected:
     // has finished its opening glide and takes touches.
     SpaLayer* stage(int width = 768, int height = 1152, Language language = Language::English, int princess = 0,
                     const std::string& assetRoot = home_test::packDir()) {
-        open(width, height, language, assetRoot);
-        DataCenterHander::setEnterModelIdx(princess);
+        Stage s;
+        s.princess = princess;
+        s.width = width;
+        s.height = height;
+        s.language = language;
+        s.assetRoot = assetRoot;
+        s.freshHarness = true;
         // Gold tools bought before the visit (the strip reads their keys when it is built).
-        for (int i : bought_) eng::Prefs::shared().setBool("toolGold_0_" + std::to_string(i), true);
-        auto* layer = dynamic_cast<SpaLayer*>(MiniGameController::miniGameLayer(0));
-        if (!layer) {
-            ADD_FAILURE() << "index 0 does not make the spa";
-            return nullptr;
-        }
-        EXPECT_TRUE(layer->init());
-        layer->autorelease();
-        layer->setBackActive(true);
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
-        h().advanceSeconds(1.2);
-        spa_ = layer;
-        return layer;
-    }
-
-    ToolsPanel* panel() { return spa_->toolsPanel(); }
-    ToolSprite* tool(int i) { return panel()->toolAt(i); }
-
-    // A point of tool i that lies inside the strip (tall tools reach below the screen).
-    Vec2 grabPoint(int i) {
-        const Rect box = ZKUtils::calculateAABBInWorld(tool(i));
-        const Rect strip = ZKUtils::calculateAABBInWorld(panel()->getBgImg());
-        const float low = std::max(box.minY(), strip.minY() + 10);
-        const float high = std::min(box.maxY(), strip.maxY() - 10);
-        return Vec2(box.midX(), (low + high) / 2);
-    }
-
-    // Swipes the strip until `page` shows, letting `settle` seconds pass after each swipe.
-    void gotoPage(int page, double settle = 0.3) {
-        for (int guard = 0; guard < 10 && panel()->getCurrentPage() != page; ++guard) {
-            const float dir = page > panel()->getCurrentPage() ? -1.0f : 1.0f;
-            const Rect strip = ZKUtils::calculateAABBInWorld(panel()->getBgImg());
-            const Vec2 start(strip.midX(), strip.minY() + 20);
-            h().touchDown(start);
-            h().step();
-            for (int k = 1; k <= 5; ++k) {
-                h().touchMove(start + Vec2(dir * 30 * float(k), 0));
-                h().step();
-            }
-            h().touchUp(start + Vec2(dir * 150, 0));
-            h().step();
-            h().advanceSeconds(settle);
-        }
-        ASSERT_EQ(panel()->getCurrentPage(), page);
-    }
-
-    void tapTool(int i) {
-        gotoPage(pageOf(i));
-        h().tap(grabPoint(i));
-        h().step();
-    }
-
-    // Pulls tool i up out of the strip (the drag begins there), moves the
-    // finger through `path` (world points), lifts it at the last one and waits
-    // until the strip has put the tool back.
-    void dragTool(int i, const std::vector<Vec2>& path) {
-        gotoPage(pageOf(i));
-        const Vec2 grab = grabPoint(i);
-        h().touchDown(grab);
-        h().step();
-        Vec2 at = grab + Vec2(0, 30);
-        h().touchMove(at);
-        h().step();
-        ASSERT_TRUE(panel()->isDraging()) << "tool " << i << " did not start a drag";
-        for (Vec2 p : path) {
-            h().touchMove(p);
-            h().step();
-            at = p;
-        }
-        h().touchUp(at);
-        h().step();
-        h().advanceSeconds(0.6);
-    }
-
-    // Points from a to b, `n` moves.
-    static std::vector<Vec2> line(Vec2 a, Vec2 b, int n) {
-        std::vector<Vec2> out;
-        for (int k = 0; k <= n; ++k) out.push_back(a + (b - a) * (float(k) / float(n)));
-        return out;
+        s.beforeBuild = [this] {
+            for (int i : bought_) eng::Prefs::shared().setBool("toolGold_0_" + std::to_string(i), true);
+        };
+        setStripPages(gt::StripPages({std::begin(kToolsPerPage), std::end(kToolsPerPage)}));
+        spa_ = stageActivity<SpaLayer>(0, s);
+        return spa_;
     }
 
     Sprite* hair() { return spa_->model()->getSpaHair(); }
@@ -199,8 +93,6 @@ protected:
     bool isOnHair(Vec2 world) { return alphaAt(hair(), hair()->parent()->toLocal(world)) > 50; }
 
     int score() { return DataCenterHander::getScore(0); }
-    // Lets the one-step-per-second rule pass.
-    void nextSecond() { h().advanceSeconds(1.05); }
 
     static std::vector<Sprite*> foams(SpaLayer* spa) {
         std::vector<Sprite*> out;
@@ -904,20 +796,11 @@ TEST_F(SpaTest, FromTheHubThroughEveryStepToAHeartAndBackToTheHub) {
     DataCenterHander::setEnterModelIdx(0);
     const int heartsBefore = DataCenterHander::getHearts();
     // The hub of princess 0, its room at a remembered place (a return, no pan).
-    const float vw = Director::instance().visibleSize().width;
-    StartLayer::setRememberedRoomPosition(Vec2(centre().x + (2048 - vw) / 2 - 25, centre().y));
-    auto* hub = new StartLayer(-1);
-    ASSERT_TRUE(hub->init());
-    hub->autorelease();
-    hub->setBackActive(true);
-    Scene* scene = Scene::create();
-    scene->addChild(hub);
-    h().showScene(scene);
-    h().step();
-    h().tap(worldOf(hub->entry(0)));
-    h().step();
+    StartLayer* hub = showHub(roomShowingFirst());
+    ASSERT_NE(hub, nullptr);
+    tapEntry(hub, 0);
     h().advanceSeconds(2.5);
-    spa_ = h().find<SpaLayer>();
+    spa_ = bind(h().find<SpaLayer>());
     ASSERT_NE(spa_, nullptr) << "the spa entry opens the spa";
     h().advanceSeconds(1.2);
 
@@ -947,7 +830,7 @@ TEST_F(SpaTest, FromTheHubThroughEveryStepToAHeartAndBackToTheHub) {
     EXPECT_EQ(spa->doneSteps().size(), 6u);
     EXPECT_FALSE(spa->isSuccessOver()) << "the sixth heart is still flying";
     EXPECT_EQ(DataCenterHander::getPreAddHearts(), 0);
-    h().advanceSeconds(kFlight + 0.5);
+    h().advanceSeconds(kHeartFlight + 0.5);
     EXPECT_TRUE(spa->isSuccessOver());
     EXPECT_EQ(DataCenterHander::getPreAddHearts(), 1) << "one heart held for the hub";
     EXPECT_EQ(score(), 101 * 6) << "six tools used";

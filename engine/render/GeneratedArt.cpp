@@ -1,4 +1,4 @@
-#include "DemoArt.h"
+#include "render/GeneratedArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,7 @@
 #include "render/Image.h"
 #include "render/TextureCache.h"
 
-using namespace eng;
-
-namespace demo {
+namespace eng::art {
 namespace {
 uint8_t mul(uint8_t c, float a) { return uint8_t(std::lround(c * a)); }
 }  // namespace
@@ -53,4 +51,4 @@ Texture* card(int w, int h, Color3B top, Color3B bottom, const char* key) {
     return TextureCache::instance().add(img, key);
 }
 
-}  // namespace demo
+}  // namespace eng::art
