@@ -32,6 +32,7 @@
 #include "scene/CellList.h"
 #include "scene/RenderTexture.h"
 #include "scene/Scene.h"
+#include "scene/SpriteBatch.h"
 #include "services/Prefs.h"
 #include "state/ConfigLanguageSetting.h"
 #include "state/DataCenterHander.h"
@@ -292,7 +293,10 @@ bool spa(Session& s) {
         s.gesture(grab, path);
         s.h().advanceSeconds(1.1);
     }
-    return true;
+    for (int set = 0; set < 3; ++set)
+        if (!layer->candle(SpaLayer::candleTagBase(set))) return s.fail("candle set " + std::to_string(set) + " missing");
+    SpriteBatch* foam = layer->foamBatch();
+    return (foam && foam->childCount() >= 10) || s.fail("too little foam on the hair");
 }
 
 bool dressup(Session& s) {
