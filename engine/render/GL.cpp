@@ -353,7 +353,10 @@ void useProgram(GLuint program) {
     c.programKnown = true;
 }
 
-void bindTexture(Texture* tex) { bindTextureName(tex ? tex->name() : 0); }
+void bindTexture(Texture* tex, bool onPixelGrid) {
+    bindTextureName(tex ? tex->name() : 0);
+    if (tex) tex->sampleOnPixelGrid(onPixelGrid);
+}
 
 void bindTextureName(GLuint name) {
     Cache& c = st().cache;

@@ -114,8 +114,9 @@ Mat4 currentMVP();
 void setBlend(BlendFunc f);
 void useAttributes(unsigned mask);
 void useProgram(GLuint program);
-// Binds a texture to unit 0 (null unbinds).
-void bindTexture(Texture* tex);
+// Binds a texture to unit 0 (null unbinds), filtered as it asks; onPixelGrid
+// for a draw that puts every texel on one whole pixel (Texture::sampleOnPixelGrid).
+void bindTexture(Texture* tex, bool onPixelGrid = false);
 void bindTextureName(GLuint name);
 // Called when a texture or program is deleted so the cache never holds a dead name.
 void forgetTexture(GLuint name);

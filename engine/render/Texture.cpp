@@ -130,12 +130,22 @@ Texture::~Texture() {
     }
 }
 
+void Texture::sampleOnPixelGrid(bool onGrid) {
+    if (!smooth_ || !name_ || nearestNow_ == onGrid) return;
+    nearestNow_ = onGrid;
+    const GLint f = onGrid ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+}
+
 void Texture::setSmooth(bool smooth) {
     if (smooth_ == smooth || !name_) {
         smooth_ = smooth;
+        nearestNow_ = false;
         return;
     }
     smooth_ = smooth;
+    nearestNow_ = false;
     gl::bindTextureName(name_);
     GLint f = smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);

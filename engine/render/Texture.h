@@ -34,6 +34,11 @@ public:
     // Linear (true, the default) or nearest filtering.
     void setSmooth(bool smooth);
     bool isSmooth() const { return smooth_; }
+    // For one draw whose texel centres fall on pixel centres: nearest and linear
+    // filtering give the same pixels there, and nearest costs a software
+    // rasteriser a quarter of the reads. The texture must be bound; the filter
+    // changes only when the kind of draw does.
+    void sampleOnPixelGrid(bool onGrid);
 
     // What the pixels hold, found when an image is uploaded: whether every texel
     // is opaque (alpha 255, or no alpha at all), and the smallest rectangle
@@ -58,6 +63,7 @@ private:
     bool hasAlpha_ = true;
     bool premultiplied_ = true;
     bool smooth_ = true;
+    bool nearestNow_ = false;  // the GL filter is nearest while smooth_ (a draw on the pixel grid)
     bool opaque_ = false;
     Rect contentBounds_;
     std::string key_;

@@ -1,6 +1,7 @@
 #include "scene/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/Log.h"
@@ -174,6 +175,28 @@ const gl::Quad& Sprite::quad() const {
     return quad_;
 }
 
+bool Sprite::onPixelGrid(const gl::Quad& q) const {
+    // The corners in the target's pixels: an upright rectangle on whole pixels,
+    // one pixel a texel.
+    const Mat4& p = gl::currentProjection();
+    const Rect vp = gl::currentViewport();
+    if (p.m[1] != 0 || p.m[4] != 0) return false;
+    auto px = [&](const gl::Vertex& v) {
+        return Vec2(vp.minX() + (p.m[0] * v.x + p.m[12] + 1) * 0.5f * vp.size.width,
+                    vp.minY() + (p.m[5] * v.y + p.m[13] + 1) * 0.5f * vp.size.height);
+    };
+    const Vec2 tl = px(q.tl), bl = px(q.bl), tr = px(q.tr), br = px(q.br);
+    constexpr float kEps = 1e-3f;
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < kEps; };
+    auto same = [](float a, float b) { return std::fabs(a - b) < kEps; };
+    if (!same(tl.x, bl.x) || !same(tr.x, br.x) || !same(tl.y, tr.y) || !same(bl.y, br.y)) return false;
+    if (!whole(tl.x) || !whole(tl.y) || !whole(br.x) || !whole(br.y)) return false;
+    const float texelsWide = std::fabs(q.tr.u - q.tl.u) * float(texture_->pixelWidth());
+    const float texelsHigh = std::fabs(q.bl.v - q.tl.v) * float(texture_->pixelHeight());
+    return same(std::fabs(tr.x - tl.x), texelsWide) && same(std::fabs(tl.y - bl.y), texelsHigh) &&
+           q.tl.u == q.bl.u && q.tl.v == q.tr.v;
+}
+
 bool Sprite::trimmed(gl::Quad& q) const {
     // Texels of transparent black add nothing where the target keeps its colour
     // under a zero source: only those blends, only the plain quad of an unturned
@@ -256,8 +279,8 @@ void Sprite::draw(const Affine& transform) {
     if (!p) return;
     gl::useAttributes(gl::PositionColorTexCoord);
     gl::setBlend(blend_);
-    gl::bindTexture(texture_.get());
     if (program_ && !alphaTest) {
+        gl::bindTexture(texture_.get());
         // Custom programs see the sprite's quad in node space with the full
         // transform in the model-view, as their shaders expect.
         gl::setModelView(transform);
@@ -283,6 +306,7 @@ void Sprite::draw(const Affine& transform) {
         v->x = w.x;
         v->y = w.y;
     }
+    gl::bindTexture(texture_.get(), !alphaTest && gl::fastPaths() && texture_->isSmooth() && onPixelGrid(q));
     gl::setModelView(Affine());
     p->setStandardUniforms();
     if (alphaTest) p->setUniform1f("u_alphaThreshold", threshold);

@@ -76,6 +76,8 @@ protected:
     // that holds anything but transparent black, when drawing only that part
     // leaves the same pixels. False when nothing of the picture would show.
     bool trimmed(gl::Quad& q) const;
+    // True when a quad in target space puts every texel on one whole pixel.
+    bool onPixelGrid(const gl::Quad& q) const;
 
     Retained<Texture> texture_;
     Rect region_;

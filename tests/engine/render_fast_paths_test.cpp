@@ -153,6 +153,11 @@ TEST_F(FastPathsTest, SpritesDrawTheSamePixelsTrimmedOrUnblendedAsDrawnPlainly) 
         {"a region cutting the blob", b.get(), {30, 30}, 2.5f, 0, false, true, 255, Color3B(), Rect(8, 2, 10, 10)},
         {"a region of nothing", b.get(), {30, 30}, 3, 0, false, false, 255, Color3B(), Rect(0, 0, 5, 16)},
         {"opaque", opaque.get(), {32.5f, 32.5f}, 2.2f, 12, false, false, 255, Color3B(), Rect()},
+        // Texel centres on pixel centres (sampled nearest), then the same
+        // texture off the grid again (sampled linearly).
+        {"opaque on the pixel grid", opaque.get(), {32, 32.5f}, 1, 0, true, false, 255, Color3B(), Rect()},
+        {"on the pixel grid", b.get(), {40, 40}, 1, 0, false, true, 255, Color3B(200, 255, 255), Rect()},
+        {"off the grid after it", b.get(), {40.25f, 40}, 1, 0, false, true, 255, Color3B(), Rect()},
         {"opaque, faded", opaque.get(), {32, 32}, 2, 0, false, false, 128, Color3B(), Rect()},
     };
     for (const auto& c : cases) {
