@@ -334,22 +334,15 @@ const std::vector<Screen>& screenTable() {
 }
 
 Comparison drawBothWays(Harness& h, int tolerance) {
-    Director& d = Director::instance();
-    if (!h.platform() || d.hasEnded()) return Comparison();
-    const bool kept = gl::fastPaths();
-    gl::setFastPaths(true);
-    d.drawScene();
-    Retained<Image> fast = h.platform()->readScreen();
-    gl::setFastPaths(kept);
-    return fast ? compareWithPlain(h, *fast, tolerance) : Comparison();
-}
-
-Comparison compareWithPlain(Harness& h, const Image& fastImage, int tolerance) {
     Comparison c;
     Director& d = Director::instance();
     if (!h.platform() || d.hasEnded()) return c;
-    const Image* fast = &fastImage;
     const bool kept = gl::fastPaths();
+    gl::setFastPaths(true);
+    // Twice: caches that wait for a still frame compose on the second.
+    d.drawScene();
+    d.drawScene();
+    Retained<Image> fast = h.platform()->readScreen();
     gl::setFastPaths(false);
     d.drawScene();
     Retained<Image> plain = h.platform()->readScreen();

@@ -69,8 +69,8 @@ bool reachHub(Session& s);
 // The table of screens, heaviest first.
 const std::vector<Screen>& screenTable();
 
-// The current frame drawn with the engine's fast paths and drawn plainly,
-// compared: the largest difference of any channel of any pixel, and how many
+// The current frame drawn with the engine's fast paths (twice, so that picture
+// caches waiting for a still frame have composed) and drawn plainly, compared: the largest difference of any channel of any pixel, and how many
 // pixels differ by more than `tolerance` in some channel.
 struct Comparison {
     bool drawn = false;
@@ -80,9 +80,6 @@ struct Comparison {
     int firstX = -1, firstY = -1;  // the first pixel over the tolerance (rows top-down)
 };
 Comparison drawBothWays(eng::Harness& h, int tolerance);
-// The same against a picture of the current frame drawn with the fast paths
-// (a screenshot already taken).
-Comparison compareWithPlain(eng::Harness& h, const eng::Image& fast, int tolerance);
 // Blending a composed picture rounds to 8 bits in another order than blending
 // its parts one by one: the fast and plain pictures may differ by this much.
 constexpr int kRoundingTolerance = 2;

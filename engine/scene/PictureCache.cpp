@@ -102,8 +102,22 @@ bool PictureCache::compose(const Affine& transform, const Rect& px) {
     return true;
 }
 
+void PictureCache::drawSources(const Affine& transform) {
+    for (Node* s : sources_) {
+        s->setDrawScope(DrawScope::Everywhere);
+        s->visit(transform);
+        s->setDrawScope(DrawScope::CachedOnScreen);
+    }
+}
+
 void PictureCache::draw(const Affine& transform) {
     if (sources_.empty() || !gl::fastPaths() || !gl::drawingScreen()) return;
+    // A source taken out of the tree leaves the cache: it no longer shows.
+    for (const Node* s : sources_)
+        if (s->parent() != parent()) {
+            clearSources();
+            return;
+        }
     // The screen pixels the sources can cover, on the pixel grid, inside the viewport.
     const Rect vp = gl::currentViewport();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -125,19 +139,23 @@ void PictureCache::draw(const Affine& transform) {
     if (x1 <= x0 || y1 <= y0) return;
     const Rect px(x0, y0, x1 - x0, y1 - y0);
     std::vector<float> k = key(transform, px);
-    if (dirty_ || !picture_ || k != key_ || px != pixels_) {
-        if (!compose(transform, px)) {
-            // No picture: the plain way, this frame.
-            for (Node* s : sources_) {
-                s->setDrawScope(DrawScope::Everywhere);
-                s->visit(transform);
-                s->setDrawScope(DrawScope::CachedOnScreen);
-            }
-            return;
-        }
+    if (dirty_ || k != key_ || px != pixels_) {
+        // Changed since the last frame: drawn plainly until it holds still for a
+        // frame, so that a picture changing every frame (a brush stroke) costs no
+        // more than drawing its sources.
         key_ = std::move(k);
         pixels_ = px;
         dirty_ = false;
+        composed_ = false;
+        drawSources(transform);
+        return;
+    }
+    if (!composed_) {
+        if (!compose(transform, px)) {
+            drawSources(transform);
+            return;
+        }
+        composed_ = true;
     }
 
     // The picture back at its pixels, in the target's space (an orthographic

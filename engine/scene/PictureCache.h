@@ -8,9 +8,11 @@
 //
 // The picture is composed in screen pixels (the part of the screen the sources
 // cover, 1:1 and on the pixel grid), so it samples every source exactly as the
-// screen does; it is composed again when the sources move, fade or change
-// texture, or the screen's mapping changes, and when invalidate() is called
-// (for a change the cache cannot see, such as new content of a source's texture).
+// screen does. After any change (the sources move, fade or change texture, the
+// screen's mapping changes, or invalidate() tells of a change the cache cannot
+// see, such as new content of a source's texture) the sources are drawn plainly
+// until they hold still for a frame, and the picture is composed then: a
+// picture that changes every frame costs no more than its sources.
 #include <vector>
 
 #include "core/Retained.h"
@@ -40,12 +42,14 @@ private:
     // Everything the picture depends on, compared from one frame to the next.
     std::vector<float> key(const Affine& transform, const Rect& pixels) const;
     bool compose(const Affine& transform, const Rect& pixels);
+    void drawSources(const Affine& transform);
 
     std::vector<Node*> sources_;  // retained
     Retained<RenderTexture> picture_;
     std::vector<float> key_;
     Rect pixels_;
     bool dirty_ = true;
+    bool composed_ = false;
     unsigned long compositions_ = 0;
 };
 

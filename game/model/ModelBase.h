@@ -136,7 +136,7 @@ public:
     eng::Sprite* getHairFrontLine() const { return hairFrontLine_; }
     eng::RenderTexture* getHairBackOutput() const { return hairBackOutput_; }
     eng::RenderTexture* getHairFrontOutput() const { return hairFrontOutput_; }
-    // The composed picture of a display-only part (null while it can be painted).
+    // The composed picture of a part (null before the part is built).
     eng::PictureCache* getHairBackCache() const { return hairBackCache_; }
     eng::PictureCache* getHairFrontCache() const { return hairFrontCache_; }
 
@@ -348,8 +348,8 @@ protected:
     eng::RenderTexture* hairFrontOutput_ = nullptr;
     eng::Retained<eng::Sprite> hairBackClip_;
     eng::Retained<eng::Sprite> hairFrontClip_;
-    // A display-only part is drawn on the screen as one picture of its colour
-    // and line art (children of the body, at the line art's place).
+    // Each part is drawn on the screen as one picture of its colour and line
+    // art (children of the body, at the line art's place).
     eng::PictureCache* hairBackCache_ = nullptr;
     eng::PictureCache* hairFrontCache_ = nullptr;
     eng::Retained<eng::RenderTexture> hairCanvas_;
@@ -407,6 +407,7 @@ private:
     void changePart(const HairPart& part, int style);
     void initHairPartRender(const HairPart& part, int style, bool displayOnly);
     void visitHairPart(const HairPart& part);
+    static void dropHairCache(eng::PictureCache*& cache);
     // Tells an output cut to a mask that it holds nothing outside the mask's picture.
     static void keepToMask(eng::RenderTexture* output, eng::Sprite* mask);
 

@@ -113,11 +113,7 @@ void ModelBase::initHairPartRender(const HairPart& part, int style, bool display
     Sprite*& line = this->*part.line;
     RenderTexture*& output = this->*part.output;
     PictureCache*& cache = this->*part.cache;
-    if (cache) {
-        cache->clearSources();
-        cache->removeFromParent();
-        cache = nullptr;
-    }
+    dropHairCache(cache);
     if (line) line->removeFromParent();
     if (output) output->removeFromParent();
     line = nullptr;
@@ -152,17 +148,22 @@ void ModelBase::initHairPartRender(const HairPart& part, int style, bool display
     this->*part.index = style;
     this->*part.clip = clip;
     visitHairPart(part);
-    if (displayOnly) {
-        (this->*part.clip).reset();
-        // Nothing repaints this part any more: its colour and line art go to
-        // the screen as one picture, drawn where the line art is drawn.
-        if (output) {
-            cache = PictureCache::create();
-            cache->addSource(output);
-            cache->addSource(line);
-            addChild(cache, line->zOrder());
-        }
+    if (displayOnly) (this->*part.clip).reset();
+    // Colour and line art go to the screen as one picture, drawn where the line
+    // art is drawn, composed again after each repaint.
+    if (output) {
+        cache = PictureCache::create();
+        cache->addSource(output);
+        cache->addSource(line);
+        addChild(cache, line->zOrder());
     }
+}
+
+void ModelBase::dropHairCache(PictureCache*& cache) {
+    if (!cache) return;
+    cache->clearSources();
+    cache->removeFromParent();
+    cache = nullptr;
 }
 
 void ModelBase::visitHairBack() { visitHairPart(hairPart(false)); }
@@ -194,6 +195,7 @@ void ModelBase::visitHairPart(const HairPart& part) {
     clip->visit(Affine::identity());
     output->end();
     keepToMask(output, clip);
+    if (PictureCache* cache = this->*part.cache) cache->invalidate();
 }
 
 // --- head wear ------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "model/ModelBase.h"
 #include "render/Image.h"
 #include "render/TextureCache.h"
+#include "scene/PictureCache.h"
 #include "scene/RenderTexture.h"
 #include "services/Files.h"
 #include "state/DataCenterHander.h"
@@ -513,14 +514,15 @@ void ModelBase::createRandomHair(Color3B colour, int back, int front) {
         Retained<Sprite> ModelBase::*clipMember;
         int ModelBase::*index;
         int style;
+        PictureCache* ModelBase::*cache;
     };
     const Part parts[] = {
         {"hair back", "hr_bak_gg_%d.png", "hr_bak_clip_%d.png", Vec2(309.5f, 819.3f), -1, -2,
          &ModelBase::hairBackLine_, &ModelBase::randomHairBackTint_, &ModelBase::hairBackOutput_,
-         &ModelBase::hairBackClip_, &ModelBase::hairBakIdx_, back},
+         &ModelBase::hairBackClip_, &ModelBase::hairBakIdx_, back, &ModelBase::hairBackCache_},
         {"hair front", "hr_front_gg_%d.png", "hr_front_clip_%d.png", Vec2(309.5f, 819.5f), 401, 400,
          &ModelBase::hairFrontLine_, &ModelBase::randomHairFrontTint_, &ModelBase::hairFrontOutput_,
-         &ModelBase::hairFrontClip_, &ModelBase::hairFrontIdx_, front},
+         &ModelBase::hairFrontClip_, &ModelBase::hairFrontIdx_, front, &ModelBase::hairFrontCache_},
     };
     for (const Part& p : parts) {
         Texture* lineTex = loadLayerPicture(p.what, p.line, p.style);
@@ -533,6 +535,7 @@ void ModelBase::createRandomHair(Color3B colour, int back, int front) {
         Sprite*& line = this->*p.lineMember;
         Sprite*& oldTint = this->*p.tintMember;
         RenderTexture*& output = this->*p.output;
+        dropHairCache(this->*p.cache);
         for (Node* old : {static_cast<Node*>(line), static_cast<Node*>(oldTint), static_cast<Node*>(output)})
             if (old) old->removeFromParent();
         output = nullptr;

@@ -204,30 +204,44 @@ TEST_F(FastPathsTest, ThePictureCacheStandsInForItsSourcesOnTheScreenOnly) {
     cache->addSource(over);
     holder->addChild(cache, 2);
 
+    // The first frame draws the sources plainly; the next, unchanged, composes.
+    Retained<Image> plain = draw(false);
+    EXPECT_EQ(largestDifference(*draw(true), *plain), 0);
+    EXPECT_EQ(cache->compositions(), 0u);
     // The same picture either way, up to the rounding of blending the composed
     // picture instead of its parts.
     Retained<Image> fast = draw(true);
-    Retained<Image> plain = draw(false);
-    EXPECT_LE(largestDifference(*fast, *plain), 2);
     EXPECT_EQ(cache->compositions(), 1u);
+    EXPECT_LE(largestDifference(*fast, *plain), 2);
+    EXPECT_GT(largestDifference(*fast, *plain), 0) << "the composed picture is what was drawn";
     // A still screen composes nothing more; a plain frame does not compose.
     draw(true);
     draw(false);
     draw(true);
     EXPECT_EQ(cache->compositions(), 1u);
 
-    // A source that moves, fades or is told about new content is composed again.
-    over->setPosition(26, 22);
-    Retained<Image> moved = draw(true);
-    EXPECT_EQ(cache->compositions(), 2u);
-    EXPECT_LE(largestDifference(*moved, *draw(false)), 2);
-    EXPECT_GT(largestDifference(*moved, *fast), 50) << "the picture shows the move";
-    under->setOpacity(100);
-    draw(true);
-    EXPECT_EQ(cache->compositions(), 3u);
-    cache->invalidate();
-    draw(true);
-    EXPECT_EQ(cache->compositions(), 4u);
+    // A source that moves, fades or is told about new content is drawn plainly
+    // while it changes and composed again once it holds still.
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"moved", [&] { over->setPosition(26, 22); }},
+        {"faded", [&] { under->setOpacity(100); }},
+        {"new content", [&] { cache->invalidate(); }},
+        {"the holder moved", [&] { holder->setPosition(5, 2); }},
+    };
+    unsigned long composed = 1;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Retained<Image> changing = draw(true);
+        EXPECT_EQ(largestDifference(*changing, *draw(false)), 0) << "drawn plainly while it changes";
+        EXPECT_EQ(cache->compositions(), composed);
+        Retained<Image> still = draw(true);
+        EXPECT_EQ(cache->compositions(), ++composed);
+        EXPECT_LE(largestDifference(*still, *changing), 2);
+    }
 
     // Off the screen (a hit test, a photo) the sources draw themselves and the cache does not.
     Retained<RenderTexture> probe = RenderTexture::create(64, 64);
@@ -238,7 +252,15 @@ TEST_F(FastPathsTest, ThePictureCacheStandsInForItsSourcesOnTheScreenOnly) {
     long shown = 0;
     for (size_t i = 3; i < offscreen->dataSize(); i += 4) shown += offscreen->data()[i] > 0;
     EXPECT_GT(shown, 200) << "the sources are drawn into render textures";
-    EXPECT_EQ(cache->compositions(), 4u);
+    EXPECT_EQ(cache->compositions(), composed);
+
+    // A source taken out of the tree leaves the cache and no longer shows.
+    over->removeFromParent();
+    draw(true);
+    EXPECT_TRUE(cache->sources().empty());
+    EXPECT_EQ(largestDifference(*draw(true), *draw(false)), 0);
+    holder->addChild(over, 2);
+    cache->addSource(over);
 
     // Without its sources, the cache draws nothing and they draw themselves.
     cache->clearSources();

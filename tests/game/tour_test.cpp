@@ -48,7 +48,7 @@ protected:
                 colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
             }
         EXPECT_GT(colours.size(), 8u) << path << " looks blank";
-        const stages::Comparison plain = stages::compareWithPlain(h(), *img, stages::kRoundingTolerance);
+        const stages::Comparison plain = stages::drawBothWays(h(), stages::kRoundingTolerance);
         ASSERT_TRUE(plain.drawn) << path;
         EXPECT_EQ(plain.pixelsOver, 0) << path << ": drawn without the fast paths, " << plain.pixelsOver
                                        << " pixels differ by more than " << stages::kRoundingTolerance
