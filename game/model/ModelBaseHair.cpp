@@ -322,25 +322,34 @@ void ModelBase::checkAndRemoveHeadWear() {
     if (removed) updateHwChange();
 }
 
-void ModelBase::addHeadWearTouchTip(Vec2 point) {
-    removeHeadWearTouchTip();
+Sprite* ModelBase::createMoveTip(Vec2 point, void (*done)(Node* tip)) {
     Sprite* tip = Sprite::create("comm_moveTip.png");
     if (!tip) {
-        log::tagged(log::Level::Error, kTag, "the head wear hint \"comm_moveTip.png\" cannot be loaded");
-        return;
+        log::tagged(log::Level::Error, kTag, "the move hint \"comm_moveTip.png\" cannot be loaded");
+        return nullptr;
     }
     tip->setAnchor(0, 1);
     tip->setPosition(point);
-    addChild(tip, 800);
-    headWearTip_ = tip;
-    // The hint ends by itself; it reaches its model through its parent, so it
-    // keeps no reference that could outlive the model.
     tip->run(act::sequence({act::delay(0.5), act::moveBy(0.5, Vec2(-50, 0)), act::moveBy(1.0, Vec2(100, 0)),
-                            act::moveBy(1.0, Vec2(-100, 0)), act::callN([](Node* node) {
-                                auto* model = dynamic_cast<ModelBase*>(node->parent());
-                                if (model && model->headWearTip_ == node) model->removeHeadWearTouchTip();
+                            act::moveBy(1.0, Vec2(-100, 0)), act::callN([done](Node* node) {
+                                if (done) done(node);
                                 else node->removeFromParent();
                             })}));
+    return tip;
+}
+
+void ModelBase::addHeadWearTouchTip(Vec2 point) {
+    removeHeadWearTouchTip();
+    // The hint ends by itself; it reaches its model through its parent, so it
+    // keeps no reference that could outlive the model.
+    Sprite* tip = createMoveTip(point, [](Node* node) {
+        auto* model = dynamic_cast<ModelBase*>(node->parent());
+        if (model && model->headWearTip_ == node) model->removeHeadWearTouchTip();
+        else node->removeFromParent();
+    });
+    if (!tip) return;
+    addChild(tip, 800);
+    headWearTip_ = tip;
 }
 
 void ModelBase::removeHeadWearTouchTip() {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/ActivityPlaceholder.h"
+#include "ActivityPlaceholder.h"
 #include "activities/MiniGameBase.h"
 #include "activities/MiniGameController.h"
 #include "app/InfoDialog.h"

@@ -13,17 +13,27 @@
 #include <filesystem>
 #include <set>
 
+#include "activities/DesignLayer.h"
+#include "activities/DesignWing.h"
 #include "activities/MiniGameBase.h"
+#include "activities/MiniGameController.h"
+#include "activities/NailHand.h"
+#include "activities/NailLayer.h"
 #include "app/GameApplication.h"
 #include "app/HomeScene.h"
 #include "app/InfoDialog.h"
 #include "app/LoadingLayer.h"
 #include "progression/Entrance.h"
 #include "panels/MainMenu.h"
+#include "panels/PropDetailPanle.h"
 #include "panels/ShareMenu.h"
+#include "panels/ToolsPanel.h"
+#include "panels/TrimPanel.h"
+#include "panels/TrimSprite.h"
 #include "progression/DanceAlert.h"
 #include "progression/MiniGameNode.h"
 #include "progression/StartLayer.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "render/Image.h"
 #include "scene/Armature.h"
@@ -54,6 +64,53 @@ protected:
                                        << " pixels differ by more than " << stages::kRoundingTolerance
                                        << " (largest " << plain.maxDiff << "), the first at (" << plain.firstX
                                        << ", " << plain.firstY << ")";
+    }
+
+
+    // Swipes an activity's tools strip on to `page`.
+    void turnTo(ToolsPanel* panel, int page) {
+        for (int guard = 0; guard < 6 && panel->getCurrentPage() != page; ++guard) {
+            const float dir = panel->getCurrentPage() < page ? -1.f : 1.f;
+            const Vec2 from = panel->getBgImg()->position() + Vec2(-100 * dir, 0);
+            h().touchDown(from);
+            h().step();
+            h().touchMove(from + Vec2(60 * dir, 0));
+            h().step();
+            h().touchMove(from + Vec2(150 * dir, 0));
+            h().step();
+            h().touchUp(from + Vec2(150 * dir, 0));
+            h().step();
+            h().advanceSeconds(0.3);
+        }
+        ASSERT_EQ(panel->getCurrentPage(), page);
+    }
+
+    // Taps a tool of the strip so that its variants slide in.
+    void openTool(ToolsPanel* panel, int nest) {
+        ToolSprite* tool = panel->toolAt(nest);
+        ASSERT_NE(tool, nullptr);
+        h().tap(panel->getSeledToolNestParent()->toWorld(tool->position()));
+        h().advanceSeconds(1.0);
+    }
+
+    // A colour stroke of `pen` across the wing (wing space), as the finger draws it.
+    static void paintAcross(DesignLayer* layer, WingPenType pen, Color3B colour, Vec2 from, Vec2 to) {
+        DesignWing* wing = layer->wing();
+        wing->setPenType(pen, false, colour);
+        const Vec2 far(-3000, -3000);
+        wing->paintStart(layer, DesignLayer::kPenZ, far);
+        const Vec2 offset = wing->brushPoint() - far;
+        wing->removePaintPen();
+        const Vec2 a = wing->toWorld(from) - offset, b = wing->toWorld(to) - offset;
+        wing->paintStart(layer, DesignLayer::kPenZ, a);
+        const int moves = std::max(1, int(a.distance(b) / 6));
+        Vec2 last = a;
+        for (int k = 1; k <= moves; ++k) {
+            const Vec2 next = a + (b - a) * (float(k) / moves);
+            wing->painting(last, next);
+            last = next;
+        }
+        wing->paintEnd(last, last);
     }
 
 };
@@ -140,6 +197,133 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
             h().advanceSeconds(0.5 + 0.4);  // the flash, then the share menu settles
             ASSERT_NE(h().find<ShareMenu>(), nullptr);
             shoot(folder, "13-activity-share");
+
+            harness_.reset();
+            KVAudio::sound.reset();
+            DataCenterHander::resetProcessState();
+            StartLayer::resetProcessState();
+        }
+    }
+}
+
+// The nails' main states, built through the hand itself: polish and patterns on
+// the nails, rings, appliqués, a tattoo and the wrist ornament on the hand, and
+// the magic nails over everything, at the design frame and the tall phone.
+TEST_F(TourTest, TheNailsAtTheDesignFrameAndTheTallPhone) {
+    for (Language language : {Language::English, Language::Chinese}) {
+        for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
+            const std::string folder = std::string(TOUR_DIR) + "/" +
+                                       (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            SCOPED_TRACE(folder);
+            std::filesystem::create_directories(folder);
+            StartLayer::resetProcessState();
+            open(f.width, f.height, language);
+            DataCenterHander::setEnterModelIdx(1);
+            auto* layer = dynamic_cast<NailLayer*>(MiniGameController::miniGameLayer(5));
+            ASSERT_NE(layer, nullptr);
+            layer->init();
+            layer->autorelease();
+            Scene* scene = Scene::create();
+            scene->addChild(layer);
+            h().showScene(scene);
+            h().advanceSeconds(1.5);
+            NailHand* hand = layer->hand();
+            ASSERT_NE(hand, nullptr);
+            shoot(folder, "20-nails");
+
+            const Vec2 nails[] = {{40, 596}, {100, 808}, {230, 850}, {347, 839}, {455, 713}};
+            auto along = [&](void (NailHand::*stroke)(Vec2, Vec2), Vec2 nail, float half) {
+                for (float dx : {-8.f, 0.f, 8.f})
+                    (hand->*stroke)(hand->toWorld(nail + Vec2(dx, -half)), hand->toWorld(nail + Vec2(dx, half)));
+            };
+            hand->changeSharp(3, true);
+            hand->setPenType(NailPenType_Polish, false, Color3B(226, 38, 112));
+            for (const Vec2& n : nails) along(&NailHand::polishBrush, n, 40);
+            hand->polishBrushSave();
+            hand->setPenType(NailPenType_Pic, false, Color3B(255, 255, 255));
+            hand->changePicClip(1);
+            along(&NailHand::picBrush, nails[1], 40);
+            hand->changePicClip(5);
+            along(&NailHand::picBrush, nails[3], 40);
+            hand->picBrushSave();
+            h().advanceSeconds(1.5);
+            shoot(folder, "21-nails-polish-pattern");
+
+            hand->setPenType(NailPenType_Tattoo, false, Color3B(255, 255, 255));
+            hand->changeTattooClip(2);
+            for (float y = 360; y <= 500; y += 14) hand->tattooBrush(hand->toWorld(Vec2(160, y)), hand->toWorld(Vec2(340, y)));
+            hand->tattooBrushSave();
+            hand->addApplique(0, true, Vec2(190, 300));
+            hand->addApplique(3, true, Vec2(300, 290));
+            hand->addApplique(10, true, Vec2(250, 250));
+            for (int ring : {0, 5, 3, 8}) hand->addRing(ring, nullptr);
+            hand->changeBct(2, true);
+            h().advanceSeconds(3.5);
+            shoot(folder, "22-nails-rings-appliques");
+
+            hand->changeMagic(3, true);
+            h().advanceSeconds(0.5);
+            shoot(folder, "23-nails-magic");
+
+            harness_.reset();
+            KVAudio::sound.reset();
+            DataCenterHander::resetProcessState();
+            StartLayer::resetProcessState();
+        }
+    }
+}
+
+// Wing design at the design frame and the tall phone: choosing a wing on the
+// princess, painting its halves, and its stickers with the sticker banner.
+TEST_F(TourTest, WingDesignChoosingPaintingAndStickers) {
+    for (Language language : {Language::English, Language::Chinese}) {
+        for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
+            const std::string folder = std::string(TOUR_DIR) + "/" +
+                                       (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            SCOPED_TRACE(folder);
+            std::filesystem::create_directories(folder);
+            StartLayer::resetProcessState();
+            PropDetailPanle::resetProcessState();
+            open(f.width, f.height, language);
+            DataCenterHander::setEnterModelIdx(2);
+            auto* layer = dynamic_cast<DesignLayer*>(MiniGameController::miniGameLayer(6));
+            ASSERT_NE(layer, nullptr);
+            layer->init();
+            layer->autorelease();
+            Scene* scene = Scene::create();
+            scene->addChild(layer);
+            h().showScene(scene);
+            h().advanceSeconds(1.5);
+            ToolsPanel* panel = layer->toolsPanel();
+            ASSERT_NE(panel, nullptr);
+
+            openTool(panel, DesignLayer::kWings);
+            layer->wing()->changeWing(4, true, true);
+            h().advanceSeconds(0.4);  // mid-flap
+            shoot(folder, "30-wing-choosing");
+
+            turnTo(panel, DesignLayer::kWingPage);
+            openTool(panel, DesignLayer::kPen1);
+            for (float y : {60.f, 95.f, 130.f})
+                paintAcross(layer, WingPenType_Top, Color3B(230, 100, 170), Vec2(-160, y), Vec2(160, y));
+            for (float y : {-40.f, -75.f, -110.f})
+                paintAcross(layer, WingPenType_Bottom, Color3B(50, 150, 220), Vec2(-160, y), Vec2(160, y));
+            h().advanceSeconds(1.0);
+            shoot(folder, "31-wing-painting");
+
+            turnTo(panel, DesignLayer::kStickerPage);
+            openTool(panel, DesignLayer::kStickers);
+            DesignWing* wing = layer->wing();
+            for (int k : {0, 2, 4, 7}) wing->addApplique(k, true, kNoPosition);
+            const Vec2 spot = DesignWing::defaultAppliquePosition(4);
+            const Vec2 offsets[] = {{0, 0}, {-150, 40}, {-70, -105}, {-120, -60}};
+            for (int k = 0; k < 4; ++k)
+                wing->getAppliqueList()->atAs<TrimSprite>(size_t(k))->setPosition(spot + offsets[k]);
+            h().advanceSeconds(3.5);  // the hint has gone
+            h().tap(wing->getwingGG()->toWorld(spot));
+            h().advanceSeconds(0.6);
+            EXPECT_NE(layer->trimPanel()->getTrimBanner(), nullptr) << "a touched sticker brings the banner";
+            shoot(folder, "32-wing-stickers");
 
             harness_.reset();
             KVAudio::sound.reset();
