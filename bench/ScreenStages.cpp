@@ -10,7 +10,11 @@
 #include "activities/HairModel.h"
 #include "activities/MakeupLayer.h"
 #include "activities/MakeupModel.h"
+#include "activities/DesignLayer.h"
+#include "activities/DesignWing.h"
 #include "activities/MiniGameController.h"
+#include "activities/NailHand.h"
+#include "activities/NailLayer.h"
 #include "activities/SpaLayer.h"
 #include "activities/SpaModel.h"
 #include "app/MultiResolutionSupport.h"
@@ -33,6 +37,7 @@
 #include "scene/RenderTexture.h"
 #include "scene/Scene.h"
 #include "scene/SpriteBatch.h"
+#include "services/Plist.h"
 #include "services/Prefs.h"
 #include "state/ConfigLanguageSetting.h"
 #include "state/DataCenterHander.h"
@@ -142,6 +147,26 @@ struct Strip {
         const float low = std::max(box.minY(), strip.minY() + 10);
         const float high = std::min(box.maxY(), strip.maxY() - 10);
         return Vec2(box.midX(), (low + high) / 2);
+    }
+    // The page (from 1) of a tool, from the strip's own file; -1 when unknown.
+    int pageOf(int nest) const {
+        Retained<Dictionary> root = Plist::readDict(panel->getCurrentTPSFileName());
+        Array* pages = root ? root->arrayFor("pageNestInfos") : nullptr;
+        int first = 0;
+        for (size_t p = 0; pages && p < pages->count(); ++p) {
+            auto* page = pages->atAs<Dictionary>(p);
+            Array* files = page ? page->arrayFor("toolFiles") : nullptr;
+            const int n = files ? int(files->count()) : 0;
+            if (nest >= first && nest < first + n) return int(p) + 1;
+            first += n;
+        }
+        return -1;
+    }
+    // Opens a tool's variants and taps variant i.
+    bool choose(int nest, int variant) {
+        const int page = pageOf(nest);
+        if (page < 1) return s.fail("tool " + std::to_string(nest) + " is on no page");
+        return open(nest, page) && pick(variant);
     }
     bool turnTo(int page) {
         for (int guard = 0; panel->getCurrentPage() != page && guard < 10; ++guard) {
@@ -317,6 +342,45 @@ bool dressup(Session& s) {
     return true;
 }
 
+bool nails(Session& s) {
+    // The magic nails cost gold: owned from the start, as the tests own them.
+    Prefs::shared().setBool("toolGold_5_4", true);
+    auto* layer = openActivity<NailLayer>(s, 5, 0);
+    if (!layer || !layer->hand()) return s.fail("no hand");
+    NailHand* hand = layer->hand();
+    Strip strip{s, layer->toolsPanel()};
+    // Polish along three nails (hand space).
+    const Vec2 nailsOnHand[] = {{100, 808}, {230, 850}, {347, 839}};
+    if (!strip.choose(1, 4)) return false;
+    const Vec2 far(-3000, -3000);
+    hand->paintStart(layer, NailLayer::kPenZ, far);
+    const Vec2 offset = hand->penStrokePoint() - far;
+    hand->removePaintPen();
+    for (Vec2 nail : nailsOnHand) {
+        s.drag(hand->toWorld(nail + Vec2(0, -40)) - offset, hand->toWorld(nail + Vec2(0, 40)) - offset, 4);
+        s.h().advanceSeconds(1.1);
+    }
+    return hand->isPainted() || s.fail("the polish did not paint");
+}
+
+bool wingDesign(Session& s) {
+    auto* layer = openActivity<DesignLayer>(s, 6, 1);
+    if (!layer || !layer->wing()) return s.fail("no wing");
+    DesignWing* wing = layer->wing();
+    Strip strip{s, layer->toolsPanel()};
+    if (!strip.choose(0, 3)) return false;  // a wing
+    s.h().advanceSeconds(1.1);
+    // Both pens across the wing's middle.
+    for (int pen : {1, 2}) {
+        if (!strip.choose(pen, 4 + pen)) return false;
+        const Vec2 mid = wing->toWorld(Vec2());
+        for (float dy : {-30.f, 0.f, 30.f})
+            brushStroke(s, wing, layer, DesignLayer::kPenZ, mid + Vec2(-150, dy), mid + Vec2(150, dy), 6);
+        s.h().advanceSeconds(1.1);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool reachHub(Session& s) { return hub(s); }
@@ -328,6 +392,8 @@ const std::vector<Screen>& screenTable() {
         {"hairdo, style, painted hair, flowers", hairdo},
         {"spa, candles and foam", spa},
         {"dress-up, dressed, dresses open", dressup},
+        {"nails, polished", nails},
+        {"wing design, a wing painted with both pens", wingDesign},
         {"hub", hub},
     };
     return table;
