@@ -17,7 +17,9 @@
 #include "ScreenStages.h"
 #include "core/Director.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "model/ModelBase.h"
 #include "render/GL.h"
+#include "scene/PictureCache.h"
 
 #ifndef GAME_ASSET_PACK_DIR
 #error "the game tests need the asset pack folder (GAME_ASSET_PACK_DIR)"
@@ -79,6 +81,59 @@ TEST(FastPathsSwitch, TrimsTheCoveredAreaOfTheMakeupScreen) {
     eng::gl::setFastPaths(true);
     EXPECT_GT(plain, 0);
     EXPECT_LT(fast, plain * 0.8) << "plain " << plain << ", fast " << fast;
+}
+
+}  // namespace
+
+namespace {
+
+// Draws the screen `n` times with the fast paths on.
+void drawFrames(int n) {
+    for (int i = 0; i < n; ++i) eng::Director::instance().drawScene();
+}
+
+// Each hair part of the princess is one picture on the screen: composed once
+// while she holds still, not again frame after frame, and after a repaint (a
+// brush stroke) drawn plainly until she holds still again.
+TEST(HairPictures, AreComposedOnceWhileStillAndAgainAfterARepaint) {
+    const stages::Screen* makeup = nullptr;
+    const stages::Screen* hairdo = nullptr;
+    for (const stages::Screen& s : stages::screenTable()) {
+        if (std::string(s.name) == "makeup, opened") makeup = &s;
+        if (std::string(s.name).rfind("hairdo", 0) == 0) hairdo = &s;
+    }
+    ASSERT_TRUE(makeup && hairdo);
+    for (const stages::Screen* screen : {makeup, hairdo}) {
+        SCOPED_TRACE(screen->name);
+        stages::Session s(GAME_ASSET_PACK_DIR);
+        ASSERT_TRUE(s.ok());
+        ASSERT_TRUE(screen->reach(s)) << s.failure();
+        auto* model = s.h().find<ModelBase>();
+        ASSERT_NE(model, nullptr);
+        for (eng::PictureCache* cache : {model->getHairBackCache(), model->getHairFrontCache()}) {
+            ASSERT_NE(cache, nullptr);
+            EXPECT_EQ(cache->parent(), model);
+            ASSERT_EQ(cache->sources().size(), 2u);
+        }
+        eng::PictureCache* back = model->getHairBackCache();
+        EXPECT_EQ(back->sources()[0], model->getHairBackOutput());
+        EXPECT_EQ(back->sources()[1], model->getHairBackLine());
+        EXPECT_EQ(back->zOrder(), model->getHairBackLine()->zOrder()) << "drawn where the line art is drawn";
+        drawFrames(2);
+        const unsigned long composed = back->compositions();
+        EXPECT_GE(composed, 1u);
+        s.h().step(3);
+        drawFrames(3);
+        EXPECT_EQ(back->compositions(), composed) << "a still princess is not composed again";
+        if (screen == hairdo) {
+            // What every move of a brush stroke does to the part.
+            model->visitHairBack();
+            drawFrames(1);
+            EXPECT_EQ(back->compositions(), composed) << "drawn plainly while it changes";
+            drawFrames(1);
+            EXPECT_EQ(back->compositions(), composed + 1);
+        }
+    }
 }
 
 }  // namespace
