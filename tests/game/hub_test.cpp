@@ -783,6 +783,19 @@ TEST_F(HubTest, BannerNotificationMovesTheMenuAndThePanel) {
     }
 }
 
+TEST_F(HubTest, AMalformedBannerSizeLeavesTheMenuAndThePanelInPlace) {
+    StartLayer* hub = stage();
+    const Vec2 normal = hub->heartPanel()->position();
+    Retained<Integer> shown = newValue<Integer>(1);
+    for (const std::string& answer : gt::malformedAdvertSizes()) {
+        SCOPED_TRACE(answer.substr(0, 32));
+        host_->setAnswer(102, answer);
+        Notifications::instance().post(JNICommon::kBannerNotification, shown.get());
+        EXPECT_EQ(hub->heartPanel()->position(), normal);
+        EXPECT_EQ(hub->mainMenu()->menu()->position(), Vec2(0, 0));
+    }
+}
+
 TEST_F(HubTest, DestructionGivesBackTheLabelTheFilesAndTheObserver) {
     open();
     fillMeter();
