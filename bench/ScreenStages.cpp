@@ -60,7 +60,7 @@ void resetGameProcess() {
     EffectMenuItemSprite::resetLastActivationTime();
 }
 
-Session::Session(const std::string& packDir, int width, int height) {
+GameRun::GameRun(const std::string& packDir, int width, int height) {
     game::bridge::reset();
     resetGameProcess();
     host_ = std::make_unique<host::RecordingHost>();
@@ -76,7 +76,7 @@ Session::Session(const std::string& packDir, int width, int height) {
     ZKUtils::installHostReceiver();
 }
 
-Session::~Session() {
+GameRun::~GameRun() {
     harness_.reset();
     KVAudio::sound.reset();
     game::bridge::reset();
@@ -84,7 +84,7 @@ Session::~Session() {
     resetGameProcess();
 }
 
-void Session::gesture(Vec2 from, const std::vector<Vec2>& moves) {
+void GameRun::gesture(Vec2 from, const std::vector<Vec2>& moves) {
     h().touchDown(from);
     h().step();
     Vec2 last = from;
@@ -97,7 +97,7 @@ void Session::gesture(Vec2 from, const std::vector<Vec2>& moves) {
     h().step();
 }
 
-void Session::drag(Vec2 from, Vec2 to, float step) {
+void GameRun::drag(Vec2 from, Vec2 to, float step) {
     const int moves = std::max(1, int(from.distance(to) / step));
     std::vector<Vec2> path;
     for (int k = 1; k <= moves; ++k) path.push_back((to - from) * (float(k) / float(moves)));
@@ -111,7 +111,7 @@ Vec2 worldOf(Node* n) { return n->parent() ? n->parent()->toWorld(n->position())
 // An activity from the factory, initialised as the curtain does, as the running
 // screen, its strip's opening glide over.
 template <class L>
-L* openActivity(Session& s, int index, int princess) {
+L* openActivity(GameRun& s, int index, int princess) {
     DataCenterHander::setEnterModelIdx(princess);
     auto* layer = dynamic_cast<L*>(MiniGameController::miniGameLayer(index));
     if (!layer) {
@@ -131,7 +131,7 @@ L* openActivity(Session& s, int index, int princess) {
 
 // The tools strip of an activity, driven as a finger drives it.
 struct Strip {
-    Session& s;
+    GameRun& s;
     ToolsPanel* panel;
 
     Vec2 tool(int nest) const {
@@ -218,7 +218,7 @@ struct Strip {
 
 // A brush stroke whose paint runs from `from` to `to` (world) in moves of `step`.
 template <class M>
-void brushStroke(Session& s, M* model, Node* layer, int penZ, Vec2 from, Vec2 to, float step) {
+void brushStroke(GameRun& s, M* model, Node* layer, int penZ, Vec2 from, Vec2 to, float step) {
     const Vec2 far(-3000, -3000);
     model->paintStart(layer, penZ, far);
     const Vec2 offset = model->brushPoint() - far;
@@ -226,7 +226,7 @@ void brushStroke(Session& s, M* model, Node* layer, int penZ, Vec2 from, Vec2 to
     s.drag(from - offset, to - offset, step);
 }
 
-bool hub(Session& s) {
+bool hub(GameRun& s) {
     DataCenterHander::setEnterModelIdx(1);
     const Director& d = Director::instance();
     const Vec2 centre = d.visibleOrigin() + Vec2(d.visibleSize().width / 2, d.visibleSize().height / 2);
@@ -243,9 +243,9 @@ bool hub(Session& s) {
     return true;
 }
 
-bool makeupOpened(Session& s) { return openActivity<MakeupLayer>(s, 3, 0) != nullptr; }
+bool makeupOpened(GameRun& s) { return openActivity<MakeupLayer>(s, 3, 0) != nullptr; }
 
-bool makeupPainted(Session& s) {
+bool makeupPainted(GameRun& s) {
     auto* layer = openActivity<MakeupLayer>(s, 3, 0);
     if (!layer) return false;
     MakeupModel* model = layer->model();
@@ -269,7 +269,7 @@ bool makeupPainted(Session& s) {
     return layer->doneSteps().size() >= 6 || s.fail("not every makeup brush painted");
 }
 
-bool hairdo(Session& s) {
+bool hairdo(GameRun& s) {
     auto* layer = openActivity<HairLayer>(s, 2, 1);
     if (!layer) return false;
     HairModel* model = layer->model();
@@ -290,7 +290,7 @@ bool hairdo(Session& s) {
     return (flowers && flowers->count() == 3) || s.fail("the flowers were not pinned");
 }
 
-bool spa(Session& s) {
+bool spa(GameRun& s) {
     // The third candle set is priced in gold: bought before the visit.
     Prefs::shared().setBool("toolGold_0_2", true);
     auto* layer = openActivity<SpaLayer>(s, 0, 0);
@@ -324,7 +324,7 @@ bool spa(Session& s) {
     return (foam && foam->childCount() >= 10) || s.fail("too little foam on the hair");
 }
 
-bool dressup(Session& s) {
+bool dressup(GameRun& s) {
     auto* layer = openActivity<DressupLayer>(s, 4, 1);
     if (!layer) return false;
     DressupModel* model = layer->model();
@@ -342,7 +342,7 @@ bool dressup(Session& s) {
     return true;
 }
 
-bool nails(Session& s) {
+bool nails(GameRun& s) {
     // The magic nails cost gold: owned from the start, as the tests own them.
     Prefs::shared().setBool("toolGold_5_4", true);
     auto* layer = openActivity<NailLayer>(s, 5, 0);
@@ -363,7 +363,7 @@ bool nails(Session& s) {
     return hand->isPainted() || s.fail("the polish did not paint");
 }
 
-bool wingDesign(Session& s) {
+bool wingDesign(GameRun& s) {
     auto* layer = openActivity<DesignLayer>(s, 6, 1);
     if (!layer || !layer->wing()) return s.fail("no wing");
     DesignWing* wing = layer->wing();
@@ -383,7 +383,7 @@ bool wingDesign(Session& s) {
 
 }  // namespace
 
-bool reachHub(Session& s) { return hub(s); }
+bool reachHub(GameRun& s) { return hub(s); }
 
 const std::vector<Screen>& screenTable() {
     static const std::vector<Screen> table = {

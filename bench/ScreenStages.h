@@ -25,12 +25,12 @@ namespace stages {
 // A harness on the asset pack with the game's services started as its launch
 // starts them, a recording host on the bridge, every process-wide game state
 // fresh. One at a time.
-class Session {
+class GameRun {
 public:
-    Session(const std::string& packDir, int width = 768, int height = 1152);
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    GameRun(const std::string& packDir, int width = 768, int height = 1152);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
     bool ok() const { return harness_ && harness_->ok(); }
     eng::Harness& h() { return *harness_; }
@@ -58,13 +58,13 @@ void resetGameProcess();
 
 struct Screen {
     const char* name;
-    // Brings a fresh session to the screen; false (and session.failure()) when
+    // Brings a fresh run to the screen; false (and run.failure()) when
     // something on the way is missing.
-    std::function<bool(Session&)> reach;
+    std::function<bool(GameRun&)> reach;
 };
 
 // The hub of princess 1 as a return from an activity leaves it.
-bool reachHub(Session& s);
+bool reachHub(GameRun& s);
 
 // The table of screens, heaviest first.
 const std::vector<Screen>& screenTable();

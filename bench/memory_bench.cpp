@@ -53,7 +53,7 @@ void print(int change, const char* where, const Sample& s, const Sample& first) 
 }
 
 // Lets the curtain run (1.9 s), then draws a few frames as a host would.
-void settle(stages::Session& s) {
+void settle(stages::GameRun& s) {
     s.h().advanceSeconds(2.5);
     for (int i = 0; i < 5; ++i) {
         s.h().step();
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         if (a == "--changes" && i + 1 < argc) changes = std::max(2, std::atoi(argv[++i]));
         else if (a == "--every" && i + 1 < argc) every = std::max(1, std::atoi(argv[++i]));
     }
-    stages::Session s(argv[1]);
+    stages::GameRun s(argv[1]);
     if (!s.ok()) {
         std::fprintf(stderr, "no headless GL context (EGL_PLATFORM=surfaceless?)\n");
         return 1;

@@ -49,7 +49,7 @@ struct Figures {
 };
 
 // Steps the game one frame (its updates, untimed), then times drawing it.
-Figures measure(stages::Session& s, int frames, bool fast) {
+Figures measure(stages::GameRun& s, int frames, bool fast) {
     gl::setFastPaths(fast);
     Director& d = Director::instance();
     const unsigned screen = s.h().platform()->screenFramebuffer();
@@ -93,7 +93,7 @@ Figures measure(stages::Session& s, int frames, bool fast) {
 
 // Where the fill goes: every node drawn alone into the screen with the counter
 // on, the biggest first (its own content only; children are listed apart).
-void listNodes(stages::Session& s, int count) {
+void listNodes(stages::GameRun& s, int count) {
     Director& d = Director::instance();
     struct Entry {
         double area;
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const stages::Screen& screen : stages::screenTable()) {
         if (!only.empty() && std::strstr(screen.name, only.c_str()) == nullptr) continue;
-        stages::Session s(pack, width, height);
+        stages::GameRun s(pack, width, height);
         if (!s.ok()) {
             std::fprintf(stderr, "no headless GL context (EGL_PLATFORM=surfaceless?)\n");
             return 1;

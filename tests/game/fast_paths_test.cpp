@@ -36,7 +36,7 @@ protected:
 
 TEST_P(FastPathsTest, DrawsTheSamePicturesAsThePlainPaths) {
     const stages::Screen& screen = GetParam();
-    stages::Session s(GAME_ASSET_PACK_DIR);
+    stages::GameRun s(GAME_ASSET_PACK_DIR);
     ASSERT_TRUE(s.ok()) << "no headless GL context";
     ASSERT_TRUE(screen.reach(s)) << screen.name << ": " << s.failure();
     const stages::Comparison c = stages::drawBothWays(s.h(), kRoundingTolerance);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(HeavyScreens, FastPathsTest, ::testing::ValuesIn(stages
 // pictures covers fewer pixels than with them off (the comparison above would
 // pass trivially if the switch changed nothing).
 TEST(FastPathsSwitch, TrimsTheCoveredAreaOfTheMakeupScreen) {
-    stages::Session s(GAME_ASSET_PACK_DIR);
+    stages::GameRun s(GAME_ASSET_PACK_DIR);
     ASSERT_TRUE(s.ok());
     ASSERT_TRUE(stages::screenTable().front().reach(s)) << s.failure();
     auto covered = [&](bool fast) {
@@ -105,7 +105,7 @@ TEST(HairPictures, AreComposedOnceWhileStillAndAgainAfterARepaint) {
     ASSERT_TRUE(makeup && hairdo);
     for (const stages::Screen* screen : {makeup, hairdo}) {
         SCOPED_TRACE(screen->name);
-        stages::Session s(GAME_ASSET_PACK_DIR);
+        stages::GameRun s(GAME_ASSET_PACK_DIR);
         ASSERT_TRUE(s.ok());
         ASSERT_TRUE(screen->reach(s)) << s.failure();
         auto* model = s.h().find<ModelBase>();
