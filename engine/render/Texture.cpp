@@ -85,15 +85,15 @@ void Texture::findContent(const Image& image) {
     bool opaque = true;
     int minX = w, minY = h, maxX = -1, maxY = -1;
     for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(px + size_t(y) * size_t(w) * 4);
+        const uint8_t* row = px + size_t(y) * size_t(w) * 4;
         int first = -1, last = -1;
         for (int x = 0; x < w; ++x) {
-            const uint32_t texel = row[x];
-            if (texel != 0) {
+            const uint8_t* t = row + size_t(x) * 4;
+            if ((t[0] | t[1] | t[2] | t[3]) != 0) {
                 if (first < 0) first = x;
                 last = x;
             }
-            if (opaque && reinterpret_cast<const uint8_t*>(&row[x])[3] != 255) opaque = false;
+            if (t[3] != 255) opaque = false;
         }
         if (first >= 0) {
             minX = std::min(minX, first);
