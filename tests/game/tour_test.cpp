@@ -1,11 +1,14 @@
 // The screenshot tour: the game launched as the host launches it and driven
-// through every screen state from the logo to the princess's hub and an
-// activity with its share menu, at the three frames of the host and in both
-// languages. One PNG per state under
+// through every screen state from the logo to the princess's hub, the
+// activities with her look carried into each, the gold alert in both of its
+// forms and an activity's share menu, at the three frames of the host and in
+// both languages. One PNG per state under
 // <build>/tour/<lang>-<frame>/NN-name.png, for looking at; the test checks that
 // every picture was written and is not blank, and that drawn without the
 // engine's fast paths it shows the same pixels (up to the rounding of composed
-// pictures, stages::kRoundingTolerance).
+// pictures, stages::kRoundingTolerance). A second test writes contact
+// sheets of the four princesses side by side, half and full model, wearing the
+// same look, under <build>/tour/sheet/.
 #include "home_fixture.h"
 
 #include "ScreenStages.h"
@@ -19,6 +22,10 @@
 #include "activities/MiniGameController.h"
 #include "activities/NailHand.h"
 #include "activities/NailLayer.h"
+#include "model/ModelBase.h"
+#include "model/ModelChangePoint.h"
+#include "panels/GoldAlert.h"
+#include "state/DataCenterHander.h"
 #include "app/GameApplication.h"
 #include "app/HomeScene.h"
 #include "app/InfoDialog.h"
@@ -41,6 +48,53 @@
 using namespace eng;
 
 namespace {
+
+// A princess wearing her whole saved look, as the activities restore it.
+class SheetModel : public ModelBase {
+public:
+    static SheetModel* create(bool full) {
+        auto* m = new SheetModel(full);
+        if (!m->init()) {
+            delete m;
+            return nullptr;
+        }
+        m->autorelease();
+        return m;
+    }
+    bool init() override {
+        if (!ModelBase::init(full_)) return false;
+        initHat();
+        initEarring();
+        initNecklace();
+        initClothe();
+        if (full_) {
+            initShoe();
+            initDiamond();
+        }
+        initHair(true);
+        initLip(true, false);
+        initEyeBrow(true, false);
+        initRouge(true);
+        initEyeShadow(true);
+        initEyeLash(true);
+        initHeadWear();
+        return true;
+    }
+
+private:
+    explicit SheetModel(bool full) : full_(full) {}
+    bool full_;
+};
+
+// One look for every princess of the sheets and the tour: a dress, earrings,
+// a necklace and shoes, her own hair, eyes and lips.
+void saveSharedLook() {
+    auto save = [](ModelChangePoint p, int v) { DataCenterHander::saveModelChange(p, DataCenterHander::convertIntToCCString(v)); };
+    save(MCP_CLOTHE, 22);
+    save(MCP_EARRING, 2);
+    save(MCP_NECKLACE, 5);
+    save(MCP_SHOE, 1);
+}
 
 class TourTest : public home_test::ScreenTest {
 protected:
@@ -171,6 +225,15 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
             ASSERT_NE(hub, nullptr);
             ASSERT_TRUE(hub->isTouchActive());
             shoot(folder, "10-hub");
+            // The room scrolled to its middle and to its far end, under the heart panel.
+            {
+                const Vec2 rest = hub->room()->position();
+                hub->room()->setPosition((hub->leftBound() + hub->rightBound()) / 2, rest.y);
+                shoot(folder, "10b-hub-middle");
+                hub->room()->setPosition(hub->leftBound(), rest.y);
+                shoot(folder, "10c-hub-far-end");
+                hub->room()->setPosition(rest);
+            }
 
             h().tap(worldOf(hub->heartPanel()));
             h().advanceSeconds(0.3);
@@ -181,6 +244,28 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
             h().advanceSeconds(0.3);
             ASSERT_EQ(h().find<DanceAlert>(), nullptr);
 
+            // The activities the player has: each opened from the hub with her look
+            // carried in (hair colour, dress and jewellery saved before), then back.
+            if (language == Language::English) {
+                saveSharedLook();
+                for (int idx : {0, 1, 2, 4}) {
+                    StartLayer* room = h().find<StartLayer>();
+                    ASSERT_NE(room, nullptr);
+                    MiniGameNode* node = room->entry(idx);
+                    ASSERT_NE(node, nullptr);
+                    room->enterMiniGame(node);  // some entries lie outside the view at rest
+                    h().advanceSeconds(2.5);
+                    ASSERT_NE(h().find<MiniGameBase>(), nullptr) << "activity " << idx;
+                    shoot(folder, "12-activity-" + std::to_string(idx));
+                    h().pressBack();
+                    h().advanceSeconds(2.5 + 3.0);
+                    ASSERT_NE(h().find<StartLayer>(), nullptr);
+                }
+                hub = h().find<StartLayer>();
+                ASSERT_NE(hub, nullptr);
+                ASSERT_TRUE(hub->isTouchActive());
+            }
+
             MiniGameNode* entry = hub->entry(3);
             ASSERT_NE(entry, nullptr);
             h().tap(worldOf(entry));
@@ -188,6 +273,21 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
             auto* activity = h().find<MiniGameBase>();
             ASSERT_NE(activity, nullptr);
             shoot(folder, "12-activity-frame");
+
+            // The gold alert over the activity: with gold enough for the price, and short of it.
+            ASSERT_TRUE(DataCenterHander::fluctuationGoldCoins(100));
+            for (bool enough : {true, false}) {
+                const int gold = DataCenterHander::getGoldCoins();
+                GoldAlert* gold_alert = GoldAlert::create(-1, nullptr, enough ? gold : gold + 500, nullptr);
+                ASSERT_NE(gold_alert, nullptr);
+                activity->addChild(gold_alert, 777);
+                h().advanceSeconds(0.3);
+                EXPECT_EQ(gold_alert->isNotEnough(), !enough);
+                shoot(folder, enough ? "12b-gold-alert-exchange" : "12c-gold-alert-not-enough");
+                gold_alert->removeFromParent();
+                h().step();
+            }
+            ASSERT_TRUE(DataCenterHander::fluctuationGoldCoins(-100));
 
             MainMenu* menu = activity->mainMenu();
             ASSERT_NE(menu, nullptr);
@@ -203,6 +303,56 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
             DataCenterHander::resetProcessState();
             StartLayer::resetProcessState();
         }
+    }
+}
+
+// The four princesses side by side, half and full model, wearing the same
+// look: one picture each, to compare faces, skin, hair and build at a glance.
+// Each princess is drawn as the activities draw her, alone on the phone frame;
+// the sheet puts those frames next to each other (the full figure's frames
+// cropped to the middle, where she stands).
+TEST_F(TourTest, ContactSheetsOfTheFourPrincesses) {
+    open(768, 1152);
+    const std::string folder = std::string(TOUR_DIR) + "/sheet";
+    std::filesystem::create_directories(folder);
+    for (int k = 0; k < 4; ++k) {
+        DataCenterHander::setEnterModelIdx(k);
+        saveSharedLook();
+    }
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full" : "half");
+        Retained<Image> sheet;
+        int cell = 0;
+        for (int k = 0; k < 4; ++k) {
+            DataCenterHander::setEnterModelIdx(k);
+            SheetModel* m = SheetModel::create(full);
+            ASSERT_NE(m, nullptr) << "princess " << k;
+            if (Armature* eyes = m->getEyeArmature()) eyes->motion()->pause();
+            Scene* scene = Scene::create();
+            scene->addChild(m);
+            h().showScene(scene);
+            h().step(2);
+            Retained<Image> shot = h().screenshot();
+            ASSERT_TRUE(shot);
+            if (!sheet) {
+                cell = full ? shot->width() / 2 : shot->width();
+                sheet = Image::create(cell * 4, shot->height());
+                ASSERT_TRUE(sheet);
+            }
+            const int x0 = (shot->width() - cell) / 2;
+            for (int y = 0; y < shot->height(); ++y)
+                for (int x = 0; x < cell; ++x) sheet->setPixel(k * cell + x, y, shot->pixel(x0 + x, y));
+        }
+        const std::string path = folder + (full ? "/princesses-full.png" : "/princesses-half.png");
+        ASSERT_TRUE(sheet->save(path, true)) << path;
+        // Four different people: the skin at each princess's cheek differs from the others'.
+        std::set<uint32_t> skins;
+        for (int k = 0; k < 4; ++k) {
+            // her left cheek: (395, 577) on the half model, drawn at the frame's bottom, or its place on the full figure
+            const Color4B c = sheet->pixel(k * cell + cell / 2 - (full ? 28 : 78), full ? 314 : 575);
+            skins.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+        }
+        EXPECT_EQ(skins.size(), 4u) << path;
     }
 }
 
