@@ -25,6 +25,7 @@
 
 namespace eng {
 class Armature;
+class PictureCache;
 class RenderTexture;
 }  // namespace eng
 
@@ -135,6 +136,9 @@ public:
     eng::Sprite* getHairFrontLine() const { return hairFrontLine_; }
     eng::RenderTexture* getHairBackOutput() const { return hairBackOutput_; }
     eng::RenderTexture* getHairFrontOutput() const { return hairFrontOutput_; }
+    // The composed picture of a part (null before the part is built).
+    eng::PictureCache* getHairBackCache() const { return hairBackCache_; }
+    eng::PictureCache* getHairFrontCache() const { return hairFrontCache_; }
 
     // The hair canvas both parts take their colour from: restored from the
     // saved hair colour (or her default colour), then both parts are built with
@@ -379,6 +383,10 @@ protected:
     eng::RenderTexture* hairFrontOutput_ = nullptr;
     eng::Retained<eng::Sprite> hairBackClip_;
     eng::Retained<eng::Sprite> hairFrontClip_;
+    // Each part is drawn on the screen as one picture of its colour and line
+    // art (children of the body, at the line art's place).
+    eng::PictureCache* hairBackCache_ = nullptr;
+    eng::PictureCache* hairFrontCache_ = nullptr;
     eng::Retained<eng::RenderTexture> hairCanvas_;
 
     // Painted makeup, one entry per MakeupLayer: the ready-made index and
@@ -434,6 +442,9 @@ private:
     void changePart(const HairPart& part, int style);
     void initHairPartRender(const HairPart& part, int style, bool displayOnly);
     void visitHairPart(const HairPart& part);
+    static void dropHairCache(eng::PictureCache*& cache);
+    // Tells an output cut to a mask that it holds nothing outside the mask's picture.
+    static void keepToMask(eng::RenderTexture* output, eng::Sprite* mask);
 
     struct LayerRow;
     static const LayerRow& layerRow(MakeupLayer layer);

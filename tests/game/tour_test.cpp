@@ -5,10 +5,14 @@
 // both languages; and the prom cycle from the hub's letter to the grading at
 // the design frame and the tall phone. One PNG per state under
 // <build>/tour/<lang>-<frame>/NN-name.png, for looking at; the test checks that
-// every picture was written and is not blank. Another test writes contact
+// every picture was written and is not blank, and that drawn without the
+// engine's fast paths it shows the same pixels (up to the rounding of composed
+// pictures, stages::kRoundingTolerance). Another test writes contact
 // sheets of the four princesses side by side, half and full model, wearing the
 // same look, under <build>/tour/sheet/.
 #include "home_fixture.h"
+
+#include "ScreenStages.h"
 
 #include <filesystem>
 #include <set>
@@ -116,6 +120,12 @@ protected:
                 colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
             }
         EXPECT_GT(colours.size(), 8u) << path << " looks blank";
+        const stages::Comparison plain = stages::drawBothWays(h(), stages::kRoundingTolerance);
+        ASSERT_TRUE(plain.drawn) << path;
+        EXPECT_EQ(plain.pixelsOver, 0) << path << ": drawn without the fast paths, " << plain.pixelsOver
+                                       << " pixels differ by more than " << stages::kRoundingTolerance
+                                       << " (largest " << plain.maxDiff << "), the first at (" << plain.firstX
+                                       << ", " << plain.firstY << ")";
     }
 
 
