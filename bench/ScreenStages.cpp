@@ -32,6 +32,10 @@
 #include "platform/HostBridge.h"
 #include "platform/JNICommon.h"
 #include "platform/ZKUtils.h"
+#include "progression/MarkLayer.h"
+#include "progression/PromLayer.h"
+#include "progression/RandomModel.h"
+#include "progression/ResultLayer.h"
 #include "progression/StartLayer.h"
 #include "scene/CellList.h"
 #include "scene/RenderTexture.h"
@@ -381,6 +385,62 @@ bool wingDesign(GameRun& s) {
     return true;
 }
 
+// A screen of the prom cycle for princess 1, initialised as the curtain does,
+// as the running screen.
+template <class L>
+L* openPromScreen(GameRun& s, L* layer) {
+    DataCenterHander::setEnterModelIdx(1);
+    layer->init();
+    layer->autorelease();
+    layer->setBackActive(true);
+    Scene* scene = Scene::create();
+    scene->addChild(layer);
+    s.h().showScene(scene);
+    s.h().step();
+    return layer;
+}
+
+Vec2 onScreen(const Node* n) { return n->parent() ? n->parent()->toWorld(n->position()) : n->position(); }
+
+bool promBall(GameRun& s) {
+    PromLayer* prom = openPromScreen(s, new PromLayer());
+    // A prince, then two effects, each through its strip; the buttons take a tap every 0.4 s.
+    const std::pair<int, int> taps[] = {{PromLayer::kPrince, 1}, {PromLayer::kEffects, 0}, {PromLayer::kEffects, 3}};
+    for (const auto& t : taps) {
+        if (!prom->strip(t.first)) {
+            if (!prom->optionButton(t.first)) return s.fail("no option button " + std::to_string(t.first));
+            s.h().tap(onScreen(prom->optionButton(t.first)));
+            s.h().advanceSeconds(0.45);
+        }
+        EffectMenuItemSprite* choice = prom->choice(t.first, t.second);
+        if (!choice) return s.fail("no strip for option " + std::to_string(t.first));
+        s.h().tap(onScreen(choice));
+        s.h().advanceSeconds(0.45);
+    }
+    s.h().advanceSeconds(1.0);  // the effects spread
+    if (!prom->prince()) return s.fail("no prince");
+    return (prom->hasEffect(0) && prom->hasEffect(3)) || s.fail("the effects are not shown");
+}
+
+bool contest(GameRun& s) {
+    MarkLayer* mark = openPromScreen(s, new MarkLayer());
+    // Past the announcement's first second a tap skips it; the first pair walks on.
+    s.h().advanceSeconds(1.1);
+    s.h().tap(Director::instance().visibleOrigin() + Vec2(60, 60));
+    for (int k = 0; k < 120 && !(mark->leftRival() && mark->leftRival()->actionCount() == 0); ++k) s.h().step();
+    return (mark->leftRival() && mark->rightRival()) || s.fail("no pair of rivals");
+}
+
+bool podium(GameRun& s) {
+    DataCenterHander::setEnterModelIdx(1);
+    const int max[] = {2000, 2000, 4000, 4000, 3000, 4000, 3000};
+    for (int i = 0; i < DataCenterHander::kMiniGameCount; ++i) DataCenterHander::addScoreAndSave(i, max[i]);
+    ResultLayer* results = openPromScreen(s, new ResultLayer());
+    // The hops, the medals and the marker: the next button is ready at 4.2 s.
+    s.h().advanceSeconds(4.4);
+    return (results->medal(1) && results->medal(1)->isVisible() && results->youTip()) || s.fail("no medals");
+}
+
 }  // namespace
 
 bool reachHub(GameRun& s) { return hub(s); }
@@ -394,6 +454,9 @@ const std::vector<Screen>& screenTable() {
         {"dress-up, dressed, dresses open", dressup},
         {"nails, polished", nails},
         {"wing design, a wing painted with both pens", wingDesign},
+        {"prom ball, a prince and two effects", promBall},
+        {"contest, a pair of rivals", contest},
+        {"results, the podium with its medals", podium},
         {"hub", hub},
     };
     return table;
