@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kMusicTag = "Music";
 constexpr const char* kEffectsTag = "Effects";
 constexpr size_t kMaxFileBytes = 32u << 20;
+constexpr const char* kTagIgnored = "its frame-count tag claims more frames than the file holds; ignored";
 constexpr double kMusicAheadSeconds = 4.0;
 constexpr size_t kMixChunk = 1024;  // frames per mix call in virtual time
 
@@ -216,6 +217,8 @@ public:
         auto stream = std::make_unique<Mp3Stream>();
         std::string err;
         if (!stream->open(bytes, rate_, err)) return failMusic(name, err);
+        if (stream->tagIgnored())
+            log::tagged(log::Level::Warn, kMusicTag, "%s: %s", name.c_str(), kTagIgnored);
         // Prime the buffer: a file without a single frame fails here.
         std::vector<int16_t> first;
         stream->read(first, size_t(rate_ / 10));
@@ -374,7 +377,10 @@ public:
         }
         auto pcm = std::make_shared<Pcm>();
         std::string err;
-        if (!decodeMp3(bytes, rate_, size_t(Effects::kMaxSeconds * rate_), *pcm, err)) {
+        bool tagIgnored = false;
+        const bool decoded = decodeMp3(bytes, rate_, size_t(Effects::kMaxSeconds * rate_), *pcm, err, &tagIgnored);
+        if (tagIgnored) log::tagged(log::Level::Warn, kEffectsTag, "%s: %s", name.c_str(), kTagIgnored);
+        if (!decoded) {
             failed_.insert(name);
             log::tagged(log::Level::Warn, kEffectsTag, "%s: %s", name.c_str(), err.c_str());
             return nullptr;

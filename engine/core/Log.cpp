@@ -52,8 +52,9 @@ void setSink(Sink sink) { g_sink = std::move(sink); }
 void resetSink() { g_sink = nullptr; }
 
 Capture::Capture() : previous_(g_sink) {
-    g_sink = [this](Level, const std::string& tag, const std::string& line) {
+    g_sink = [this](Level level, const std::string& tag, const std::string& line) {
         lines_.push_back(tag.empty() ? line : tag + ": " + line);
+        levels_.push_back(level);
     };
 }
 
@@ -66,6 +67,13 @@ size_t Capture::count(const std::string& fragment) const {
     for (const auto& l : lines_)
         if (l.find(fragment) != std::string::npos) ++n;
     return n;
+}
+
+std::vector<std::string> Capture::linesAt(Level level) const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (levels_[i] == level) out.push_back(lines_[i]);
+    return out;
 }
 
 }  // namespace eng::log

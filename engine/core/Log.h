@@ -25,10 +25,16 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(const std::string& fragment) const;
     size_t count(const std::string& fragment) const;
-    void clear() { lines_.clear(); }
+    // The lines logged at one level, in order.
+    std::vector<std::string> linesAt(Level level) const;
+    void clear() {
+        lines_.clear();
+        levels_.clear();
+    }
 
 private:
     std::vector<std::string> lines_;
+    std::vector<Level> levels_;
     Sink previous_;
 };
 

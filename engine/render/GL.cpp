@@ -29,6 +29,8 @@ struct Target {
     // Scissor rectangles in target pixels, already intersected: x, y, w, h.
     std::vector<std::array<int, 4>> scissors;
     std::vector<ClipLevel> clips;
+    // Between beginClipStencil and beginClipContent.
+    bool stencilPhase = false;
 };
 
 // Cached GL state; `known` false means the value must be set before it is trusted.
@@ -64,6 +66,11 @@ struct State {
     float alphaThreshold = 1.0f;
     bool extensionsRead = false;
     std::string extensions;
+    bool fastPaths = true;
+    unsigned screenFbo = 0;
+    bool counting = false;
+    unsigned countedFbo = 0;
+    FillStats fill;
 };
 
 State& st() {
@@ -140,6 +147,46 @@ void applyClipTest() {
     setStencilWriteMask(0);
     glStencilFunc(GL_EQUAL, static_cast<GLint>(ref), mask);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+// The area of triangle abc inside the rectangle [x0, x1] x [y0, y1] (pixels).
+double clippedTriangleArea(const Vec2& a, const Vec2& b, const Vec2& c, float x0, float y0, float x1, float y1) {
+    Vec2 bufA[9], bufB[9];
+    Vec2* in = bufA;
+    Vec2* out = bufB;
+    in[0] = a; in[1] = b; in[2] = c;
+    int n = 3;
+    // Sutherland-Hodgman against the four edges: keep where side(p) >= 0.
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        auto side = [&](const Vec2& p) {
+            switch (edge) {
+                case 0: return p.x - x0;
+                case 1: return x1 - p.x;
+                case 2: return p.y - y0;
+                default: return y1 - p.y;
+            }
+        };
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vec2& p = in[i];
+            const Vec2& q = in[(i + 1) % n];
+            const float sp = side(p), sq = side(q);
+            if (sp >= 0) out[m++] = p;
+            if ((sp >= 0) != (sq >= 0)) {
+                const float t = sp / (sp - sq);
+                out[m++] = Vec2(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+            }
+        }
+        std::swap(in, out);
+        n = m;
+    }
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vec2& p = in[i];
+        const Vec2& q = in[(i + 1) % n];
+        twice += double(p.x) * q.y - double(q.x) * p.y;
+    }
+    return std::fabs(twice) * 0.5;
 }
 
 void applyTarget() {
@@ -239,6 +286,10 @@ Rect projectToPixels(const Rect& r) {
 }
 
 int targetDepth() { return static_cast<int>(st().targets.size()); }
+Rect currentViewport() {
+    const Target& t = top();
+    return Rect(float(t.vx), float(t.vy), float(t.vw), float(t.vh));
+}
 const Mat4& currentProjection() { return top().projection; }
 unsigned currentFramebuffer() { return top().fbo; }
 bool targetHasStencil() { return top().hasStencil; }
@@ -302,7 +353,10 @@ void useProgram(GLuint program) {
     c.programKnown = true;
 }
 
-void bindTexture(Texture* tex) { bindTextureName(tex ? tex->name() : 0); }
+void bindTexture(Texture* tex, bool onPixelGrid) {
+    bindTextureName(tex ? tex->name() : 0);
+    if (tex) tex->sampleOnPixelGrid(onPixelGrid);
+}
 
 void bindTextureName(GLuint name) {
     Cache& c = st().cache;
@@ -339,6 +393,58 @@ void bindFramebuffer(GLuint fbo) {
 
 void drawVertices(GLenum mode, const Vertex* v, int count) {
     if (!v || count <= 0) return;
+    State& s = st();
+    if (s.counting || s.fastPaths) {
+        // The vertices in window pixels of the current target, and the rectangle
+        // the rasteriser can write (viewport, narrowed by the scissor).
+        const Target& t = top();
+        const Mat4 mvp = currentMVP();
+        float x0 = float(t.vx), y0 = float(t.vy), x1 = float(t.vx + t.vw), y1 = float(t.vy + t.vh);
+        if (!t.scissors.empty()) {
+            const auto& r = t.scissors.back();
+            x0 = std::max(x0, float(r[0]));
+            y0 = std::max(y0, float(r[1]));
+            x1 = std::min(x1, float(r[0] + r[2]));
+            y1 = std::min(y1, float(r[1] + r[3]));
+        }
+        thread_local std::vector<Vec2> px;
+        px.resize(size_t(count));
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (int i = 0; i < count; ++i) {
+            const float x = v[i].x, y = v[i].y, z = v[i].z;
+            const float cx = mvp.m[0] * x + mvp.m[4] * y + mvp.m[8] * z + mvp.m[12];
+            const float cy = mvp.m[1] * x + mvp.m[5] * y + mvp.m[9] * z + mvp.m[13];
+            const float cw = mvp.m[3] * x + mvp.m[7] * y + mvp.m[11] * z + mvp.m[15];
+            const float w = cw != 0 ? cw : 1.0f;
+            const Vec2 p(float(t.vx) + (cx / w + 1) * 0.5f * float(t.vw), float(t.vy) + (cy / w + 1) * 0.5f * float(t.vh));
+            px[size_t(i)] = p;
+            minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+        }
+        // A pixel is drawn when its centre lies inside: a box that only reaches the
+        // rectangle's edge (or misses it) draws nothing.
+        const bool covers = x1 > x0 && y1 > y0 && maxX > x0 && minX < x1 && maxY > y0 && minY < y1;
+        if (s.counting) {
+            const bool counted = t.fbo == s.countedFbo;
+            if (counted) ++s.fill.draws;
+            if (covers) {
+                double area = 0;
+                auto tri = [&](int a, int b, int c) {
+                    area += clippedTriangleArea(px[size_t(a)], px[size_t(b)], px[size_t(c)], x0, y0, x1, y1);
+                };
+                if (mode == GL_TRIANGLE_STRIP) {
+                    for (int i = 0; i + 2 < count; ++i) tri(i, i + 1, i + 2);
+                } else if (mode == GL_TRIANGLE_FAN) {
+                    for (int i = 1; i + 1 < count; ++i) tri(0, i, i + 1);
+                } else if (mode == GL_TRIANGLES) {
+                    for (int i = 0; i + 2 < count; i += 3) tri(i, i + 1, i + 2);
+                }
+                (counted ? s.fill.pixels : s.fill.otherPixels) += area;
+            }
+            if (counted && !covers && s.fastPaths) ++s.fill.culled;
+        }
+        if (!covers && s.fastPaths) return;
+    }
     unsigned mask = st().cache.attribs;
     const auto* base = reinterpret_cast<const uint8_t*>(v);
     const GLsizei stride = sizeof(Vertex);
@@ -404,10 +510,14 @@ bool beginClipStencil(bool inverted) {
     glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
     t.clips.push_back(ClipLevel{inverted});
+    t.stencilPhase = true;
     return true;
 }
 
-void beginClipContent() { applyClipTest(); }
+void beginClipContent() {
+    top().stencilPhase = false;
+    applyClipTest();
+}
 
 void endClip() {
     Target& t = top();
@@ -416,6 +526,7 @@ void endClip() {
         return;
     }
     t.clips.pop_back();
+    t.stencilPhase = false;
     applyClipTest();
 }
 
@@ -447,6 +558,23 @@ bool attachDepthStencil(int w, int h, GLuint* depthRb, GLuint* stencilRb) {
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
+
+// --- fill accounting and fast paths ---------------------------------------------------
+
+void startFillCount(unsigned fbo) {
+    st().counting = true;
+    st().countedFbo = fbo;
+}
+void stopFillCount() { st().counting = false; }
+bool fillCounting() { return st().counting; }
+const FillStats& fillStats() { return st().fill; }
+void resetFillStats() { st().fill = FillStats(); }
+
+void setFastPaths(bool on) { st().fastPaths = on; }
+bool fastPaths() { return st().fastPaths; }
+void setScreenFramebuffer(unsigned fbo) { st().screenFbo = fbo; }
+bool drawingScreen() { return !st().targets.empty() && top().fbo == st().screenFbo; }
+bool drawingStencil() { return top().stencilPhase; }
 
 Retained<Image> readPixels(GLuint fbo, int w, int h, bool upright) {
     if (w <= 0 || h <= 0) return nullptr;

@@ -93,6 +93,8 @@ bool hasExtension(const char* name);
 void pushTarget(unsigned fbo, int vx, int vy, int vw, int vh, const Mat4& projection);
 void popTarget();
 int targetDepth();
+// The current target's viewport in its pixels.
+Rect currentViewport();
 const Mat4& currentProjection();
 unsigned currentFramebuffer();
 // True when the current target has a stencil buffer.
@@ -112,8 +114,9 @@ Mat4 currentMVP();
 void setBlend(BlendFunc f);
 void useAttributes(unsigned mask);
 void useProgram(GLuint program);
-// Binds a texture to unit 0 (null unbinds).
-void bindTexture(Texture* tex);
+// Binds a texture to unit 0 (null unbinds), filtered as it asks; onPixelGrid
+// for a draw that puts every texel on one whole pixel (Texture::sampleOnPixelGrid).
+void bindTexture(Texture* tex, bool onPixelGrid = false);
 void bindTextureName(GLuint name);
 // Called when a texture or program is deleted so the cache never holds a dead name.
 void forgetTexture(GLuint name);
@@ -152,6 +155,39 @@ int clipDepth();
 // alpha-test program with this threshold; 1 means no test.
 void setStencilAlphaThreshold(float t);
 float stencilAlphaThreshold();
+
+// --- fill accounting --------------------------------------------------------------
+// While counting, every draw into the counted framebuffer adds the pixel area its
+// triangles cover inside the viewport and scissor (stencil and blending aside:
+// what the rasteriser has to shade). Benchmarks read it as overdraw.
+struct FillStats {
+    double pixels = 0;         // covered pixels of the draws into the counted framebuffer
+    unsigned long draws = 0;   // draw calls into it
+    unsigned long culled = 0;  // draw calls left out because they covered nothing
+    double otherPixels = 0;    // the same area for every other target (render textures)
+};
+void startFillCount(unsigned fbo);
+void stopFillCount();
+bool fillCounting();
+const FillStats& fillStats();
+void resetFillStats();
+
+// --- the fast drawing paths ---------------------------------------------------------
+// One switch for every drawing shortcut that must leave the picture unchanged:
+// draws that cover nothing are left out, opaque pictures are drawn without
+// blending, sprites draw only the part of their picture that is not fully
+// transparent, and cached pictures stand in for the nodes they were made of on
+// the screen. On by default; off draws everything the plain way (the pictures of
+// both are compared by a test).
+void setFastPaths(bool on);
+bool fastPaths();
+// The framebuffer the platform presents (0 for a window's default framebuffer).
+void setScreenFramebuffer(unsigned fbo);
+// True while the current target is the screen framebuffer.
+bool drawingScreen();
+// True between beginClipStencil and beginClipContent: what is drawn marks a clip
+// area instead of showing, so its whole quad counts.
+bool drawingStencil();
 
 // Reads a framebuffer's pixels (w x h from the origin) into a new image,
 // rows top-down when `upright` (GL gives the bottom row first), premultiplied

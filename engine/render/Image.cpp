@@ -3,7 +3,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include <atomic>
+#include <sys/stat.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -450,7 +451,8 @@ bool Image::saveAs(const std::string& path, FileFormat format, bool dropAlpha) c
         log::tagged(log::Level::Error, "Image", "cannot encode \"%s\"", path.c_str());
         return false;
     }
-    if (!fileio::writeAtomic(path, bytes)) return false;
+    // The one writer of saved data: flushed to storage before it replaces the old file.
+    if (!Files::writeAtomic(path, bytes.data(), bytes.size())) return false;
     // The file changed under the cache: the next load must read it again.
     TextureCache::instance().invalidate(path);
     Files::notifyStored(path);
@@ -465,6 +467,10 @@ bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/
 
 bool readAll(const std::string& path, std::vector<uint8_t>& out) {
     out.clear();
+    // A picture file is never this large; a bigger one is refused unread.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > Files::kDefaultMaxRead)
+        return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     uint8_t buf[65536];
@@ -473,25 +479,6 @@ bool readAll(const std::string& path, std::vector<uint8_t>& out) {
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
-}
-
-bool writeAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-    static std::atomic<unsigned> counter{0};
-    std::string tmp = path + ".tmp" + std::to_string(counter++);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        log::tagged(log::Level::Error, "Image", "cannot write \"%s\"", tmp.c_str());
-        return false;
-    }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        log::tagged(log::Level::Error, "Image", "cannot write \"%s\"", path.c_str());
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace fileio

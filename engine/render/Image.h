@@ -45,8 +45,9 @@ public:
     void fill(Color4B c);
 
     // Writes the bytes as they are: JPEG for ".jpg" / ".jpeg" (never alpha), else
-    // PNG, with alpha unless dropAlpha. Atomic (temporary file in the same folder,
-    // then rename); the texture cache forgets its entry for that path.
+    // PNG, with alpha unless dropAlpha. Through Files::writeAtomic (a flushed
+    // temporary file renamed over the old one); the texture cache forgets its
+    // entry for that path.
     bool save(const std::string& path, bool dropAlpha = false) const;
     enum class FileFormat { Png, Jpeg };
     // The same with the format chosen by the caller.
@@ -75,10 +76,9 @@ private:
 };
 
 namespace fileio {
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole regular file of at most Files::kDefaultMaxRead bytes; false
+// when it is larger, cannot be opened or read.
 bool readAll(const std::string& path, std::vector<uint8_t>& out);
-// Writes a temporary file next to `path`, then renames it over `path`.
-bool writeAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
 bool isAbsolute(const std::string& path);
 }  // namespace fileio
 

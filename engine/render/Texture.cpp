@@ -1,5 +1,7 @@
 #include "render/Texture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/Log.h"
@@ -53,6 +55,7 @@ bool Texture::initWithImage(const Image* image) {
     height_ = image->height();
     hasAlpha_ = image->hasAlpha();
     premultiplied_ = image->premultiplied() || !image->hasAlpha();
+    findContent(*image);
     if (hasAlpha_) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->data());
     } else {
@@ -69,6 +72,41 @@ bool Texture::initWithImage(const Image* image) {
     return true;
 }
 
+void Texture::findContent(const Image& image) {
+    const int w = image.width(), h = image.height();
+    contentBounds_ = Rect(0, 0, float(w), float(h));
+    if (!image.hasAlpha()) {
+        opaque_ = true;
+        return;
+    }
+    // One pass: the alpha of every texel, and the rows and columns holding
+    // anything but transparent black.
+    const uint8_t* px = image.data();
+    bool opaque = true;
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + size_t(y) * size_t(w) * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* t = row + size_t(x) * 4;
+            if ((t[0] | t[1] | t[2] | t[3]) != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+            if (t[3] != 255) opaque = false;
+        }
+        if (first >= 0) {
+            minX = std::min(minX, first);
+            maxX = std::max(maxX, last);
+            minY = std::min(minY, y);
+            maxY = y;
+        }
+    }
+    opaque_ = opaque;
+    if (maxX < 0) contentBounds_ = Rect();
+    else contentBounds_ = Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
+}
+
 bool Texture::initEmpty(int w, int h) {
     if (w <= 0 || h <= 0) {
         log::tagged(log::Level::Error, "Texture", "bad texture size %d x %d", w, h);
@@ -79,6 +117,8 @@ bool Texture::initEmpty(int w, int h) {
     height_ = h;
     hasAlpha_ = true;
     premultiplied_ = true;
+    opaque_ = false;
+    contentBounds_ = Rect(0, 0, float(w), float(h));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     return true;
 }
@@ -90,12 +130,22 @@ Texture::~Texture() {
     }
 }
 
+void Texture::sampleOnPixelGrid(bool onGrid) {
+    if (!smooth_ || !name_ || nearestNow_ == onGrid) return;
+    nearestNow_ = onGrid;
+    const GLint f = onGrid ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+}
+
 void Texture::setSmooth(bool smooth) {
     if (smooth_ == smooth || !name_) {
         smooth_ = smooth;
+        nearestNow_ = false;
         return;
     }
     smooth_ = smooth;
+    nearestNow_ = false;
     gl::bindTextureName(name_);
     GLint f = smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);

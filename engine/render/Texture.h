@@ -34,6 +34,22 @@ public:
     // Linear (true, the default) or nearest filtering.
     void setSmooth(bool smooth);
     bool isSmooth() const { return smooth_; }
+    // For one draw whose texel centres fall on pixel centres: nearest and linear
+    // filtering give the same pixels there, and nearest costs a software
+    // rasteriser a quarter of the reads. The texture must be bound; the filter
+    // changes only when the kind of draw does.
+    void sampleOnPixelGrid(bool onGrid);
+
+    // What the pixels hold, found when an image is uploaded: whether every texel
+    // is opaque (alpha 255, or no alpha at all), and the smallest rectangle
+    // (texture pixels, top-left origin, y down) outside which every texel is
+    // zero in all four channels. Empty storage and render textures count as
+    // neither opaque nor trimmed (their bounds are the whole texture) unless
+    // whoever draws into them says otherwise with setContentBounds.
+    bool isOpaque() const { return opaque_; }
+    const Rect& contentBounds() const { return contentBounds_; }
+    // The caller vouches that every texel outside `bounds` is zero.
+    void setContentBounds(const Rect& bounds) { contentBounds_ = bounds; }
 
     // The texture cache's key (a resolved file path or a chosen key); empty otherwise.
     const std::string& key() const { return key_; }
@@ -41,11 +57,15 @@ public:
 
 private:
     bool createName();
+    void findContent(const Image& image);
     GLuint name_ = 0;
     int width_ = 0, height_ = 0;
     bool hasAlpha_ = true;
     bool premultiplied_ = true;
     bool smooth_ = true;
+    bool nearestNow_ = false;  // the GL filter is nearest while smooth_ (a draw on the pixel grid)
+    bool opaque_ = false;
+    Rect contentBounds_;
     std::string key_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "actions/ActionManager.h"
 #include "core/Log.h"
+#include "render/GL.h"
 
 namespace eng {
 namespace {
@@ -216,6 +217,10 @@ Color3B Node::displayedColor() const {
 
 void Node::visit(const Affine& parentTransform) {
     if (!visible_) return;
+    if (drawScope_ != DrawScope::Everywhere) {
+        const bool cacheShown = gl::fastPaths() && gl::drawingScreen();
+        if (cacheShown != (drawScope_ == DrawScope::ScreenCache)) return;
+    }
     Affine t = parentTransform * localTransform();
     size_t i = 0;
     // Index loops: a draw may not change the tree, but be robust if it does.

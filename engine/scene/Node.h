@@ -116,6 +116,18 @@ public:
     void setUserObject(Object* o) { userObject_ = o; }
 
     // --- drawing -------------------------------------------------------------
+    // Where a node is drawn. Nodes whose picture a cache holds (PictureCache)
+    // stay out of the screen while the engine's fast paths are on, and the cache
+    // is drawn there instead; render textures (hit tests, photos) still draw the
+    // nodes themselves, and with the fast paths off everything is drawn plainly.
+    enum class DrawScope : uint8_t {
+        Everywhere,
+        CachedOnScreen,  // a part of a cached picture
+        ScreenCache,     // the cached picture
+    };
+    void setDrawScope(DrawScope scope) { drawScope_ = scope; }
+    DrawScope drawScope() const { return drawScope_; }
+
     // Draws this node and its children with parentTransform as the space of
     // the parent. Children with z < 0 draw before the node itself.
     virtual void visit(const Affine& parentTransform);
@@ -174,6 +186,7 @@ protected:
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     uint8_t opacity_ = 255;
+    DrawScope drawScope_ = DrawScope::Everywhere;
     Color3B color_;
     Vec2 position_;
     Vec2 anchor_;

@@ -1,5 +1,8 @@
 #include "scene/RenderTexture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstring>
 #include <vector>
 
@@ -78,11 +81,24 @@ RenderTexture::~RenderTexture() {
     }
 }
 
-void RenderTexture::begin() {
+void RenderTexture::begin() { begin(Mat4::ortho(0, static_cast<float>(width_), 0, static_cast<float>(height_))); }
+
+void RenderTexture::begin(const Mat4& projection) {
     if (!fbo_) return;
     ++begun_;
-    gl::pushTarget(fbo_, 0, 0, width_, height_,
-                   Mat4::ortho(0, static_cast<float>(width_), 0, static_cast<float>(height_)));
+    // New drawing: nothing is known of where the picture lies any more.
+    if (texture_) texture_->setContentBounds(Rect(0, 0, float(width_), float(height_)));
+    gl::pushTarget(fbo_, 0, 0, width_, height_, projection);
+}
+
+void RenderTexture::setContentArea(const Rect& area) {
+    if (!texture_) return;
+    const float x0 = std::max(0.0f, std::floor(area.minX()) - 1), y0 = std::max(0.0f, std::floor(area.minY()) - 1);
+    const float x1 = std::min(float(width_), std::ceil(area.maxX()) + 1);
+    const float y1 = std::min(float(height_), std::ceil(area.maxY()) + 1);
+    // The texture stores the bottom row first: rows counted from the bottom are
+    // its rows.
+    texture_->setContentBounds(x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect());
 }
 
 void RenderTexture::beginCleared(float r, float g, float b, float a) {

@@ -31,12 +31,19 @@ public:
     // Makes this texture the render target: viewport (0, 0, w, h), projection
     // ortho(0, w, 0, h). Pairs nest as a stack.
     void begin();
+    // The same with a projection of the caller's (a picture of part of the screen).
+    void begin(const Mat4& projection);
     // begin, then clear colour (and depth and stencil when present).
     void beginCleared(float r, float g, float b, float a);
     // beginCleared + end.
     void clear(float r, float g, float b, float a);
     // Finishes the drawing and returns to the previous target.
     void end();
+
+    // Whoever drew the picture vouches that nothing but transparent black lies
+    // outside `area` (texture pixels, y up as drawn): drawing it then covers only
+    // that part, widened by a pixel for filtering. Every begin forgets it.
+    void setContentArea(const Rect& area);
 
     Sprite* sprite() const { return sprite_.get(); }
     Texture* texture() const { return texture_.get(); }

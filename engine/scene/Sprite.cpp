@@ -1,5 +1,7 @@
 #include "scene/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/Log.h"
@@ -173,6 +175,98 @@ const gl::Quad& Sprite::quad() const {
     return quad_;
 }
 
+bool Sprite::onPixelGrid(const gl::Quad& q) const {
+    // The corners in the target's pixels: an upright rectangle on whole pixels,
+    // one pixel a texel.
+    const Mat4& p = gl::currentProjection();
+    const Rect vp = gl::currentViewport();
+    if (p.m[1] != 0 || p.m[4] != 0) return false;
+    auto px = [&](const gl::Vertex& v) {
+        return Vec2(vp.minX() + (p.m[0] * v.x + p.m[12] + 1) * 0.5f * vp.size.width,
+                    vp.minY() + (p.m[5] * v.y + p.m[13] + 1) * 0.5f * vp.size.height);
+    };
+    const Vec2 tl = px(q.tl), bl = px(q.bl), tr = px(q.tr), br = px(q.br);
+    constexpr float kEps = 1e-3f;
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < kEps; };
+    auto same = [](float a, float b) { return std::fabs(a - b) < kEps; };
+    if (!same(tl.x, bl.x) || !same(tr.x, br.x) || !same(tl.y, tr.y) || !same(bl.y, br.y)) return false;
+    if (!whole(tl.x) || !whole(tl.y) || !whole(br.x) || !whole(br.y)) return false;
+    const float texelsWide = std::fabs(q.tr.u - q.tl.u) * float(texture_->pixelWidth());
+    const float texelsHigh = std::fabs(q.bl.v - q.tl.v) * float(texture_->pixelHeight());
+    return same(std::fabs(tr.x - tl.x), texelsWide) && same(std::fabs(tl.y - bl.y), texelsHigh) &&
+           q.tl.u == q.bl.u && q.tl.v == q.tr.v;
+}
+
+bool Sprite::trimmed(gl::Quad& q) const {
+    // Texels of transparent black add nothing where the target keeps its colour
+    // under a zero source: only those blends, only the plain quad of an unturned
+    // region, never while marking a clip area (the whole quad counts there).
+    if (rotated_ || (blend_.dst != GL_ONE_MINUS_SRC_ALPHA && blend_.dst != GL_ONE) || gl::drawingStencil())
+        return true;
+    const Rect& content = texture_->contentBounds();
+    const float rx = region_.origin.x, ry = region_.origin.y;
+    const float w = region_.size.width, h = region_.size.height;
+    if (content.size.width >= float(texture_->pixelWidth()) && content.size.height >= float(texture_->pixelHeight()))
+        return true;
+    // Filtering reaches one texel past the content: keep a texel's margin.
+    const float cx0 = std::max(rx, content.minX() - 1), cx1 = std::min(rx + w, content.maxX() + 1);
+    const float cy0 = std::max(ry, content.minY() - 1), cy1 = std::min(ry + h, content.maxY() + 1);
+    if (content.size.width <= 0 || cx1 <= cx0 || cy1 <= cy0) return false;
+    if (cx0 <= rx && cy0 <= ry && cx1 >= rx + w && cy1 >= ry + h) return true;
+    // Fractions of the region kept, along the quad's left-to-right and
+    // top-to-bottom edges (flips mirror them).
+    float a0 = (cx0 - rx) / w, a1 = (cx1 - rx) / w;
+    float b0 = (cy0 - ry) / h, b1 = (cy1 - ry) / h;
+    if (flipH_) {
+        const float t = a0;
+        a0 = 1 - a1;
+        a1 = 1 - t;
+    }
+    if (flipV_) {
+        const float t = b0;
+        b0 = 1 - b1;
+        b1 = 1 - t;
+    }
+    // Positions and texture coordinates are affine along both edges: the corners
+    // of the kept part lie on the same mapping as the whole quad's.
+    const gl::Quad whole = q;
+    auto at = [&](float a, float b, gl::Vertex& v) {
+        v.x = whole.tl.x + (whole.tr.x - whole.tl.x) * a;
+        v.y = whole.tl.y + (whole.bl.y - whole.tl.y) * b;
+        v.u = whole.tl.u + (whole.tr.u - whole.tl.u) * a;
+        v.v = whole.tl.v + (whole.bl.v - whole.tl.v) * b;
+    };
+    at(a0, b0, q.tl);
+    at(a0, b1, q.bl);
+    at(a1, b0, q.tr);
+    at(a1, b1, q.br);
+    return true;
+}
+
+Rect Sprite::contentBounds() const {
+    if (!texture_ || rotated_) return bounds();
+    const Rect& c = texture_->contentBounds();
+    const float rx = region_.origin.x, ry = region_.origin.y;
+    const float w = region_.size.width, h = region_.size.height;
+    const float cx0 = std::max(rx, c.minX()), cx1 = std::min(rx + w, c.maxX());
+    const float cy0 = std::max(ry, c.minY()), cy1 = std::min(ry + h, c.maxY());
+    if (cx1 <= cx0 || cy1 <= cy0) return Rect(position_, Size());
+    // Texture rows run down from the top of the quad; flips mirror.
+    float l = cx0 - rx, r = cx1 - rx, top = cy0 - ry, bottom = cy1 - ry;
+    if (flipH_) {
+        const float t = l;
+        l = w - r;
+        r = w - t;
+    }
+    if (flipV_) {
+        const float t = top;
+        top = h - bottom;
+        bottom = h - t;
+    }
+    const Rect local(quadOffset_.x + l, quadOffset_.y + h - bottom, r - l, bottom - top);
+    return localTransform().applyToRect(local);
+}
+
 std::string Sprite::textureFile() const { return texture_ ? texture_->key() : std::string(); }
 
 void Sprite::draw(const Affine& transform) {
@@ -185,8 +279,8 @@ void Sprite::draw(const Affine& transform) {
     if (!p) return;
     gl::useAttributes(gl::PositionColorTexCoord);
     gl::setBlend(blend_);
-    gl::bindTexture(texture_.get());
     if (program_ && !alphaTest) {
+        gl::bindTexture(texture_.get());
         // Custom programs see the sprite's quad in node space with the full
         // transform in the model-view, as their shaders expect.
         gl::setModelView(transform);
@@ -199,11 +293,20 @@ void Sprite::draw(const Affine& transform) {
     // the projection alone and stays the same from one sprite to the next (no
     // uniform upload per sprite, which the software rasterizer pays dearly for).
     gl::Quad q = quad();
+    if (!alphaTest && gl::fastPaths()) {
+        // An opaque picture at full opacity over "premultiplied over" replaces
+        // what lies under it: the same pixels without the blending.
+        if (blend_ == gl::BlendFunc::kPremultiplied && texture_->isOpaque() && q.tl.a == 255)
+            gl::setBlend(gl::BlendFunc::kReplace);
+        else if (!trimmed(q))
+            return;  // nothing of the picture shows
+    }
     for (gl::Vertex* v : {&q.tl, &q.bl, &q.tr, &q.br}) {
         Vec2 w = transform.apply({v->x, v->y});
         v->x = w.x;
         v->y = w.y;
     }
+    gl::bindTexture(texture_.get(), !alphaTest && gl::fastPaths() && texture_->isSmooth() && onPixelGrid(q));
     gl::setModelView(Affine());
     p->setStandardUniforms();
     if (alphaTest) p->setUniform1f("u_alphaThreshold", threshold);

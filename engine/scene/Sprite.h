@@ -61,6 +61,10 @@ public:
     // colour, texture coordinates with flips applied.
     const gl::Quad& quad() const;
 
+    // The box in parent space of the part of the picture that is not
+    // transparent black (bounds() when that is not known).
+    Rect contentBounds() const;
+
     // The texture's cache key (its file path), empty for other textures.
     std::string textureFile() const;
 
@@ -68,6 +72,13 @@ public:
     const char* typeName() const override { return "Sprite"; }
 
 protected:
+    // Narrows a quad (node space, as quad() gives it) to the part of the region
+    // that holds anything but transparent black, when drawing only that part
+    // leaves the same pixels. False when nothing of the picture would show.
+    bool trimmed(gl::Quad& q) const;
+    // True when a quad in target space puts every texel on one whole pixel.
+    bool onPixelGrid(const gl::Quad& q) const;
+
     Retained<Texture> texture_;
     Rect region_;
     bool rotated_ = false;

@@ -316,10 +316,20 @@ bool Files::writeAtomic(const std::string& path, const void* data, size_t size) 
     }
     const std::string temp = path + ".tmp";
     auto fail = [&](const char* what, int err) {
-        log::tagged(log::Level::Warn, kTag, "%s: %s (%s)", path.c_str(), what, err ? std::strerror(err) : "refused");
+        log::tagged(log::Level::Warn, kTag, "%s: %s (%s); cannot write it, the old file stays", path.c_str(), what,
+                    err ? std::strerror(err) : "refused");
         ::unlink(temp.c_str());
         return false;
     };
+    // A folder (or anything but a file) standing at either name would make
+    // every save fail for good: keep it aside like a damaged file instead.
+    for (const std::string* at : {&temp, &path}) {
+        if (entryAt(*at) != Entry::Other) continue;
+        std::string aside = setAside(*at);
+        log::tagged(log::Level::Error, kTag, "%s is not a regular file; %s", at->c_str(),
+                    aside.empty() ? "it could not be set aside" : ("kept as " + aside).c_str());
+        if (aside.empty()) return fail("the path is taken", EEXIST);
+    }
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create the temporary file", errno);
     WriteHook hook = state().hook;
@@ -379,6 +389,14 @@ std::vector<std::string> Files::listFolder(const std::string& path) {
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+Files::Entry Files::entryAt(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? Entry::File : Entry::Other;
+    // Nothing to follow: a dangling link still occupies the name.
+    if (::lstat(path.c_str(), &st) == 0) return Entry::Other;
+    return Entry::None;
 }
 
 std::string Files::setAside(const std::string& path) {

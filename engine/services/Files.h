@@ -57,9 +57,13 @@ public:
     // Creates the folder and its missing parents. True when it exists afterwards.
     static bool makeFolder(const std::string& path, unsigned mode = 0755);
 
-    // Writes path + ".tmp", flushes it to storage, renames it over path and
-    // flushes the folder entry. On any failure the temporary file is removed,
-    // the old file is untouched and the answer is false (log).
+    // The one writer of saved data (preferences, property lists, saved looks,
+    // pictures): writes path + ".tmp", flushes its data to storage, renames it
+    // over path and flushes the folder entry. Anything at path (or at the
+    // temporary name) that is not a regular file, such as a folder, is set aside
+    // first (setAside, logged) so the save goes through. On any failure the
+    // temporary file is removed, the old file is untouched and the answer is
+    // false (log).
     static bool writeAtomic(const std::string& path, const void* data, size_t size);
     static bool writeAtomic(const std::string& path, const std::string& bytes) {
         return writeAtomic(path, bytes.data(), bytes.size());
@@ -70,6 +74,11 @@ public:
     static bool copy(const std::string& from, const std::string& to);
     // Entry names of a folder (files and folders, no "." or ".."), sorted.
     static std::vector<std::string> listFolder(const std::string& path);
+
+    // What stands at a path: nothing, a regular file (also through a link),
+    // or anything else (a folder, a device, a dangling link...).
+    enum class Entry { None, File, Other };
+    static Entry entryAt(const std::string& path);
 
     // Renames a damaged file to path + ".bad" (".bad-2", "-3" ... when
     // taken); never overwrites an earlier copy. Answers the new name or "".

@@ -44,16 +44,21 @@ void Prefs::load() {
     if (loaded_) return;
     loaded_ = true;
     store_ = newValue<Dictionary>();
-    if (!Files::exists(path_)) return;
-    Retained<Value> v = Plist::read(path_);
+    const Files::Entry entry = Files::entryAt(path_);
+    if (entry == Files::Entry::None) return;
+    Retained<Value> v = entry == Files::Entry::File ? Plist::read(path_) : Retained<Value>();
     if (auto d = as<Dictionary>(v.get())) {
         store_ = d;
         return;
     }
-    // Keep the player's damaged file aside; never write over it.
+    // Keep the player's damaged file (or whatever stands in its place) aside;
+    // never write over it, and let the next flush write a fresh file.
     std::string aside = Files::setAside(path_);
-    log::tagged(log::Level::Error, kTag, "%s: %s; starting from defaults (kept as %s)", path_.c_str(),
-                v ? "the root is not a dictionary" : "unreadable", aside.empty() ? "nothing" : aside.c_str());
+    const char* why = entry == Files::Entry::Other ? "not a regular file"
+                      : v                          ? "the root is not a dictionary"
+                                                   : "unreadable";
+    log::tagged(log::Level::Error, kTag, "%s: %s; starting from defaults (kept as %s)", path_.c_str(), why,
+                aside.empty() ? "nothing" : aside.c_str());
 }
 
 Value* Prefs::find(const std::string& key) {

@@ -9,8 +9,9 @@
 // - Each key keeps the kind of its last set; a get of another kind converts
 //   by the value-object rules (an integer read with getBool is value != 0).
 // - The file is loaded at the first call. A file that does not parse, or whose
-//   root is not a dictionary, is set aside (Files::setAside, ".bad"),
-//   logged, and the store starts empty. The damaged copy is never touched again.
+//   root is not a dictionary, or anything but a regular file standing at the
+//   path (a folder), is set aside (Files::setAside, ".bad"), logged, and the
+//   store starts empty. The damaged copy is never touched again.
 //
 // Main thread only.
 #include <string>

@@ -58,6 +58,8 @@ bool MakeupModel::buildFoundation() {
     canvas->beginCleared(0, 0, 0, 0);
     picture->visit(Affine::identity());
     canvas->end();
+    // Until the sponge first wipes it, the layer holds only the picture.
+    canvas->setContentArea(picture->contentBounds());
     foundation_ = canvas;
     foundationSize_ = Size(float(w), float(h));
     return true;

@@ -25,6 +25,7 @@
 
 namespace eng {
 class Armature;
+class PictureCache;
 class RenderTexture;
 }  // namespace eng
 
@@ -135,6 +136,9 @@ public:
     eng::Sprite* getHairFrontLine() const { return hairFrontLine_; }
     eng::RenderTexture* getHairBackOutput() const { return hairBackOutput_; }
     eng::RenderTexture* getHairFrontOutput() const { return hairFrontOutput_; }
+    // The composed picture of a part (null before the part is built).
+    eng::PictureCache* getHairBackCache() const { return hairBackCache_; }
+    eng::PictureCache* getHairFrontCache() const { return hairFrontCache_; }
 
     // The hair canvas both parts take their colour from: restored from the
     // saved hair colour (or her default colour), then both parts are built with
@@ -217,7 +221,8 @@ public:
 
     // --- brush strokes (shared by the painting models) -----------------------------------
     // What a pen paints and how; the painting models pick one with setPen.
-    enum class PenTarget { Makeup, Hair };
+    // Wing pens paint the canvases of a DesignWing, not a layer of the model.
+    enum class PenTarget { Makeup, Hair, Wing };
     struct PenStyle {
         int type;  // the pen type paintEnd answers
         const char* body;
@@ -240,6 +245,8 @@ public:
     // null for another number.
     static const PenStyle* makeupPenStyle(int penType);
     static const PenStyle* hairPenStyle(int penType);
+    // The wing pens (1 the upper pair, 2 the lower pair); null for another number.
+    static const PenStyle* wingPenStyle(int penType);
     // Chooses the pen (null: none); shape is the shape index strokes of a
     // shaped makeup layer re-composite with. False (logged) when its brush
     // picture cannot be loaded: no pen is chosen then.
@@ -258,6 +265,26 @@ public:
     // lies in `rect`. Answers the number of stamps; beforeStamp runs before each.
     static int stampStroke(eng::RenderTexture* canvas, const eng::Rect& rect, eng::Sprite* brush, eng::Vec2 p1,
                            eng::Vec2 p2, const std::function<void()>& beforeStamp = nullptr);
+
+    // The pieces of a stroke every painter shares (the model and the wing):
+    // the pen shown under the finger (the eraser's picture, or the pen body
+    // with its colour tip or spray nozzle, rotated; not yet placed nor added;
+    // null, logged, when its picture cannot be loaded), the point its brush
+    // stamps (world coordinates), and the restart of the sparkle that follows
+    // the brush in `host` (point and spread in the host's node space).
+    struct PenSprite {
+        eng::Sprite* body = nullptr;
+        eng::Sprite* tip = nullptr;
+        eng::Node* nozzle = nullptr;
+    };
+    static PenSprite createPenSprite(const PenStyle& style, bool eraser, eng::Color3B colour);
+    static eng::Vec2 brushPointOf(const PenSprite& pen, bool eraser);
+    static void restartBrushEffect(eng::Node* host, eng::Node*& effect, eng::Vec2 point, eng::Vec2 spread);
+
+    // The hint that shows a new sticker can be moved: a pointing hand at
+    // `point` that swings left and right, then calls `done` with itself (which
+    // should remove it). Null, logged, when its picture cannot be loaded.
+    static eng::Sprite* createMoveTip(eng::Vec2 point, void (*done)(eng::Node* tip));
 
     const PenStyle* getPenStyle() const { return pen_; }
     bool isPenEraser() const { return penEraser_; }
@@ -298,7 +325,7 @@ public:
 
     const char* typeName() const override { return "ModelBase"; }
 
-protected:
+    // --- saved-look helpers, shared with the other holders of a saved look (the nail hand, the wing) ---
     // Reads a saved integer point: false (with a log line when the entry is
     // damaged) when nothing usable is saved.
     static bool savedInt(ModelChangePoint point, const char* what, int* out);
@@ -307,12 +334,24 @@ protected:
     static void saveInt(ModelChangePoint point, int value);
     // The sprite shows the whole texture.
     static void showWhole(eng::Sprite* sprite, eng::Texture* texture);
-
     // A file name from a pattern with one integer conversion.
     static std::string fileFor(const char* pattern, int index);
     // A layer's picture through the texture cache; null (log: the change is
     // refused) when the pack does not hold it.
     static eng::Texture* loadLayerPicture(const char* what, const char* pattern, int index);
+    // A canvas file of the writable folder as a sprite; null (logged) when the
+    // saved name is not a plain file name or the file is missing or damaged.
+    // Decoded past the texture cache, so a repainted canvas never comes back stale.
+    static eng::Sprite* loadCanvasPicture(const char* what, const std::string& name);
+    // The saved canvas file name under a point, or "" (logged when damaged).
+    static std::string savedFile(ModelChangePoint point, const char* what);
+    // Writes a canvas as a PNG with straight alpha into the writable folder
+    // (atomically: a temporary file renamed over the old one) and hands the bare
+    // name to the data centre under `point`. False (logged, nothing saved) on failure.
+    static bool saveCanvasFile(eng::RenderTexture* canvas, const std::string& name, ModelChangePoint point,
+                               const char* what);
+
+protected:
     // Builds the body: the picture, the position and the eyes.
     bool buildBody(bool full, int modelIdx);
 
@@ -344,6 +383,10 @@ protected:
     eng::RenderTexture* hairFrontOutput_ = nullptr;
     eng::Retained<eng::Sprite> hairBackClip_;
     eng::Retained<eng::Sprite> hairFrontClip_;
+    // Each part is drawn on the screen as one picture of its colour and line
+    // art (children of the body, at the line art's place).
+    eng::PictureCache* hairBackCache_ = nullptr;
+    eng::PictureCache* hairFrontCache_ = nullptr;
     eng::Retained<eng::RenderTexture> hairCanvas_;
 
     // Painted makeup, one entry per MakeupLayer: the ready-made index and
@@ -399,6 +442,9 @@ private:
     void changePart(const HairPart& part, int style);
     void initHairPartRender(const HairPart& part, int style, bool displayOnly);
     void visitHairPart(const HairPart& part);
+    static void dropHairCache(eng::PictureCache*& cache);
+    // Tells an output cut to a mask that it holds nothing outside the mask's picture.
+    static void keepToMask(eng::RenderTexture* output, eng::Sprite* mask);
 
     struct LayerRow;
     static const LayerRow& layerRow(MakeupLayer layer);
@@ -411,14 +457,7 @@ private:
     void switchLayer(MakeupLayer layer, bool showReadyMade, int shape, bool save);
     void saveLayerCanvas(MakeupLayer layer);
     void restoreLayer(MakeupLayer layer, bool displayOnly, bool fresh);
-    // A canvas file of the writable folder as a sprite; null (logged) when the
-    // saved name is not a plain file name or the file is missing or damaged.
-    static eng::Sprite* loadCanvasPicture(const char* what, const std::string& name);
-    // The saved canvas file name under a point, or "" (logged when damaged).
-    static std::string savedFile(ModelChangePoint point, const char* what);
     eng::Rect strokeRect() const;
     eng::RenderTexture* penCanvas() const;
     void redrawAfterStroke();
-    bool saveCanvasFile(eng::RenderTexture* canvas, const std::string& name, ModelChangePoint point,
-                        const char* what);
 };

@@ -47,6 +47,15 @@ const ModelBase::PenStyle kHairPens[] = {
      true, nullptr, nullptr, false},
 };
 
+// The wing pens: 1 paints the upper pair, 2 the lower pair; the eraser paints
+// the wing's default colour back (the wing keeps its own canvases).
+const ModelBase::PenStyle kWingPens[] = {
+    {1, "dn_pen1_dye.png", {0.5f, 0.1f}, "dn_pen1_color.png", -1, nullptr, -15, "comm_brush.png", 1, Target::Wing,
+     Layer::Lip, true, "Common:wipe", "Common:019", true},
+    {2, "dn_pen2_dye.png", {0.5f, 0.1f}, "dn_pen2_color.png", -1, nullptr, -15, "comm_brush.png", 1, Target::Wing,
+     Layer::Lip, true, "Common:wipe", "Common:019", true},
+};
+
 // Where the spray's nozzle sits on its pen: 40 from the left, 60 below the top.
 constexpr float kNozzleX = 40, kNozzleDrop = 60;
 
@@ -82,65 +91,76 @@ bool ModelBase::setPen(const PenStyle* style, bool eraser, Color3B colour, int s
     return true;
 }
 
-Vec2 ModelBase::brushPoint() const {
-    if (!penBody_) return Vec2();
-    if (penEraser_) return penBody_->parent() ? penBody_->parent()->toWorld(penBody_->position()) : penBody_->position();
-    if (penTip_) return penBody_->toWorld(penTip_->position());
-    if (penNozzle_) return penBody_->toWorld(penNozzle_->position());
-    return penBody_->parent() ? penBody_->parent()->toWorld(penBody_->position()) : penBody_->position();
+const ModelBase::PenStyle* ModelBase::wingPenStyle(int penType) {
+    if (penType < 1 || penType > int(sizeof kWingPens / sizeof kWingPens[0])) return nullptr;
+    return &kWingPens[penType - 1];
 }
+
+ModelBase::PenSprite ModelBase::createPenSprite(const PenStyle& style, bool eraser, Color3B colour) {
+    PenSprite made;
+    if (eraser) {
+        made.body = Sprite::create(kEraserPen);
+        if (!made.body) log::tagged(log::Level::Error, kTag, "the eraser \"%s\" cannot be loaded; no pen shown", kEraserPen);
+        return made;
+    }
+    Sprite* pen = Sprite::create(style.body);
+    if (!pen) {
+        log::tagged(log::Level::Error, kTag, "pen %d: the pen \"%s\" cannot be loaded; no pen shown", style.type,
+                    style.body);
+        return made;
+    }
+    pen->setAnchor(style.anchor);
+    const Size penSize = pen->contentSize();
+    if (style.tip) {
+        if (ColorSprite* tip = ColorSprite::create(style.tip)) {
+            tip->showDesignatingColor(colour);
+            tip->setPosition(penSize.width / 2, penSize.height - tip->bounds().size.height / 2);
+            pen->addChild(tip, style.tipZ);
+            made.tip = tip;
+        } else {
+            log::tagged(log::Level::Warn, kTag, "pen %d: no colour tip \"%s\"", style.type, style.tip);
+        }
+    }
+    if (style.nozzle) {
+        Node* nozzle = Emitter::create(style.nozzle);
+        if (!nozzle) {
+            log::tagged(log::Level::Warn, kTag, "pen %d: no nozzle \"%s\"; the pen's centre sprays", style.type,
+                        style.nozzle);
+            nozzle = Node::create();
+        }
+        nozzle->setPosition(kNozzleX, penSize.height - kNozzleDrop);
+        pen->addChild(nozzle, -1);
+        made.nozzle = nozzle;
+    }
+    pen->setRotation(style.rotation);
+    made.body = pen;
+    return made;
+}
+
+Vec2 ModelBase::brushPointOf(const PenSprite& pen, bool eraser) {
+    Sprite* body = pen.body;
+    if (!body) return Vec2();
+    const Vec2 own = body->parent() ? body->parent()->toWorld(body->position()) : body->position();
+    if (eraser) return own;
+    if (pen.tip) return body->toWorld(pen.tip->position());
+    if (pen.nozzle) return body->toWorld(pen.nozzle->position());
+    return own;
+}
+
+Vec2 ModelBase::brushPoint() const { return brushPointOf(PenSprite{penBody_, penTip_, penNozzle_}, penEraser_); }
 
 void ModelBase::paintStart(Node* parent, int z, Vec2 touch) {
     removePaintPen();
     painted_ = false;
     if (!pen_ || !parent) return;
-    const Vec2 at = parent->toLocal(touch);
-    if (penEraser_) {
-        Sprite* pen = Sprite::create(kEraserPen);
-        if (!pen) {
-            log::tagged(log::Level::Error, kTag, "the eraser \"%s\" cannot be loaded; no pen shown", kEraserPen);
-            return;
-        }
-        pen->setPosition(at);
-        parent->addChild(pen, z);
-        penBody_ = pen;
-        penBodyKeep_ = pen;
-    } else {
-        Sprite* pen = Sprite::create(pen_->body);
-        if (!pen) {
-            log::tagged(log::Level::Error, kTag, "pen %d: the pen \"%s\" cannot be loaded; no pen shown", pen_->type,
-                        pen_->body);
-            return;
-        }
-        pen->setAnchor(pen_->anchor);
-        const Size penSize = pen->contentSize();
-        if (pen_->tip) {
-            if (ColorSprite* tip = ColorSprite::create(pen_->tip)) {
-                tip->showDesignatingColor(penColour_);
-                tip->setPosition(penSize.width / 2, penSize.height - tip->bounds().size.height / 2);
-                pen->addChild(tip, pen_->tipZ);
-                penTip_ = tip;
-            } else {
-                log::tagged(log::Level::Warn, kTag, "pen %d: no colour tip \"%s\"", pen_->type, pen_->tip);
-            }
-        }
-        if (pen_->nozzle) {
-            Node* nozzle = Emitter::create(pen_->nozzle);
-            if (!nozzle) {
-                log::tagged(log::Level::Warn, kTag, "pen %d: no nozzle \"%s\"; the pen's centre sprays", pen_->type,
-                            pen_->nozzle);
-                nozzle = Node::create();
-            }
-            nozzle->setPosition(kNozzleX, penSize.height - kNozzleDrop);
-            pen->addChild(nozzle, -1);
-            penNozzle_ = nozzle;
-        }
-        pen->setRotation(pen_->rotation);
-        pen->setPosition(at);
-        parent->addChild(pen, z);
-        penBody_ = pen;
-        penBodyKeep_ = pen;
-    }
+    const PenSprite pen = createPenSprite(*pen_, penEraser_, penColour_);
+    if (!pen.body) return;
+    pen.body->setPosition(parent->toLocal(touch));
+    parent->addChild(pen.body, z);
+    penBody_ = pen.body;
+    penTip_ = pen.tip;
+    penNozzle_ = pen.nozzle;
+    penBodyKeep_ = pen.body;
     // A touch without movement paints one dab.
     const Vec2 p = brushPoint();
     brushStroke(p + Vec2(1, 1), p);
@@ -179,23 +199,26 @@ void ModelBase::removePaintPen() {
     penBodyKeep_.reset();
 }
 
-void ModelBase::createBrushEffect(Vec2 point, Vec2 spread) {
-    if (auto* old = dynamic_cast<Emitter*>(brushEffect_)) {
+void ModelBase::createBrushEffect(Vec2 point, Vec2 spread) { restartBrushEffect(this, brushEffect_, point, spread); }
+
+void ModelBase::restartBrushEffect(Node* host, Node*& effect, Vec2 point, Vec2 spread) {
+    if (auto* old = dynamic_cast<Emitter*>(effect)) {
         old->removeWhenDone(true);
         old->stop();
     }
-    brushEffect_ = nullptr;
-    Emitter* effect = Emitter::create(kBrushEffect);
-    if (!effect) {
+    effect = nullptr;
+    if (!host) return;
+    Emitter* made = Emitter::create(kBrushEffect);
+    if (!made) {
         log::tagged(log::Level::Error, kTag, "the brush sparkle \"%s\" cannot be made", kBrushEffect);
         return;
     }
-    effect->removeWhenDone(false);
-    effect->setSpread(spread);
-    effect->setScale(0.6f);
-    effect->setPosition(point);
-    addChild(effect, 999);
-    brushEffect_ = effect;
+    made->removeWhenDone(false);
+    made->setSpread(spread);
+    made->setScale(0.6f);
+    made->setPosition(point);
+    host->addChild(made, 999);
+    effect = made;
 }
 
 // --- the stroke --------------------------------------------------------------------------------------
@@ -203,6 +226,7 @@ void ModelBase::createBrushEffect(Vec2 point, Vec2 spread) {
 RenderTexture* ModelBase::penCanvas() const {
     if (!pen_) return nullptr;
     if (pen_->target == PenTarget::Hair) return hairCanvas_.get();
+    if (pen_->target == PenTarget::Wing) return nullptr;  // the wing paints its own canvases
     return paint_[int(pen_->layer)].canvas.get();
 }
 

@@ -10,6 +10,7 @@
 #include "panels/TrimSprite.h"
 #include "platform/GameUtils.h"
 #include "render/TextureCache.h"
+#include "scene/PictureCache.h"
 #include "scene/RenderTexture.h"
 #include "state/DataCenterHander.h"
 
@@ -49,6 +50,7 @@ struct ModelBase::HairPart {
     Sprite* ModelBase::*line;
     RenderTexture* ModelBase::*output;
     Retained<Sprite> ModelBase::*clip;
+    PictureCache* ModelBase::*cache;
 };
 
 const ModelBase::HairPart& ModelBase::hairPart(bool front) {
@@ -57,13 +59,15 @@ const ModelBase::HairPart& ModelBase::hairPart(bool front) {
                                 -1,              -2,
                                 false,           MCP_HAIR_BACK,
                                 &ModelBase::hairBakIdx_, &ModelBase::hairBackLine_,
-                                &ModelBase::hairBackOutput_, &ModelBase::hairBackClip_};
+                                &ModelBase::hairBackOutput_, &ModelBase::hairBackClip_,
+                                &ModelBase::hairBackCache_};
     static const HairPart kFront{"hair front",      "hr_model_front_gg_%d.png", "hr_model_front_clip_%d.png",
                                  "hr_front_gg_%d.png", "hr_front_clip_%d.png",  Vec2(309.5f, 819.5f),
                                  401,               400,
                                  true,              MCP_HAIR_FRONT,
                                  &ModelBase::hairFrontIdx_, &ModelBase::hairFrontLine_,
-                                 &ModelBase::hairFrontOutput_, &ModelBase::hairFrontClip_};
+                                 &ModelBase::hairFrontOutput_, &ModelBase::hairFrontClip_,
+                                 &ModelBase::hairFrontCache_};
     return front ? kFront : kBack;
 }
 
@@ -108,6 +112,8 @@ void ModelBase::initHairPartRender(const HairPart& part, int style, bool display
     (this->*part.clip).reset();
     Sprite*& line = this->*part.line;
     RenderTexture*& output = this->*part.output;
+    PictureCache*& cache = this->*part.cache;
+    dropHairCache(cache);
     if (line) line->removeFromParent();
     if (output) output->removeFromParent();
     line = nullptr;
@@ -143,6 +149,21 @@ void ModelBase::initHairPartRender(const HairPart& part, int style, bool display
     this->*part.clip = clip;
     visitHairPart(part);
     if (displayOnly) (this->*part.clip).reset();
+    // Colour and line art go to the screen as one picture, drawn where the line
+    // art is drawn, composed again after each repaint.
+    if (output) {
+        cache = PictureCache::create();
+        cache->addSource(output);
+        cache->addSource(line);
+        addChild(cache, line->zOrder());
+    }
+}
+
+void ModelBase::dropHairCache(PictureCache*& cache) {
+    if (!cache) return;
+    cache->clearSources();
+    cache->removeFromParent();
+    cache = nullptr;
 }
 
 void ModelBase::visitHairBack() { visitHairPart(hairPart(false)); }
@@ -173,6 +194,8 @@ void ModelBase::visitHairPart(const HairPart& part) {
     }
     clip->visit(Affine::identity());
     output->end();
+    keepToMask(output, clip);
+    if (PictureCache* cache = this->*part.cache) cache->invalidate();
 }
 
 // --- head wear ------------------------------------------------------------------------------------
@@ -299,25 +322,34 @@ void ModelBase::checkAndRemoveHeadWear() {
     if (removed) updateHwChange();
 }
 
-void ModelBase::addHeadWearTouchTip(Vec2 point) {
-    removeHeadWearTouchTip();
+Sprite* ModelBase::createMoveTip(Vec2 point, void (*done)(Node* tip)) {
     Sprite* tip = Sprite::create("comm_moveTip.png");
     if (!tip) {
-        log::tagged(log::Level::Error, kTag, "the head wear hint \"comm_moveTip.png\" cannot be loaded");
-        return;
+        log::tagged(log::Level::Error, kTag, "the move hint \"comm_moveTip.png\" cannot be loaded");
+        return nullptr;
     }
     tip->setAnchor(0, 1);
     tip->setPosition(point);
-    addChild(tip, 800);
-    headWearTip_ = tip;
-    // The hint ends by itself; it reaches its model through its parent, so it
-    // keeps no reference that could outlive the model.
     tip->run(act::sequence({act::delay(0.5), act::moveBy(0.5, Vec2(-50, 0)), act::moveBy(1.0, Vec2(100, 0)),
-                            act::moveBy(1.0, Vec2(-100, 0)), act::callN([](Node* node) {
-                                auto* model = dynamic_cast<ModelBase*>(node->parent());
-                                if (model && model->headWearTip_ == node) model->removeHeadWearTouchTip();
+                            act::moveBy(1.0, Vec2(-100, 0)), act::callN([done](Node* node) {
+                                if (done) done(node);
                                 else node->removeFromParent();
                             })}));
+    return tip;
+}
+
+void ModelBase::addHeadWearTouchTip(Vec2 point) {
+    removeHeadWearTouchTip();
+    // The hint ends by itself; it reaches its model through its parent, so it
+    // keeps no reference that could outlive the model.
+    Sprite* tip = createMoveTip(point, [](Node* node) {
+        auto* model = dynamic_cast<ModelBase*>(node->parent());
+        if (model && model->headWearTip_ == node) model->removeHeadWearTouchTip();
+        else node->removeFromParent();
+    });
+    if (!tip) return;
+    addChild(tip, 800);
+    headWearTip_ = tip;
 }
 
 void ModelBase::removeHeadWearTouchTip() {

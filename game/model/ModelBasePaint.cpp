@@ -12,6 +12,7 @@
 #include "model/ModelBase.h"
 #include "render/Image.h"
 #include "render/TextureCache.h"
+#include "scene/PictureCache.h"
 #include "scene/RenderTexture.h"
 #include "services/Files.h"
 #include "state/DataCenterHander.h"
@@ -254,6 +255,17 @@ void ModelBase::redrawLayer(MakeupLayer layer, int shape) {
     paint->setPosition(kept);
     l.mask->visit(Affine::identity());
     l.output->end();
+    keepToMask(l.output, l.mask.get());
+}
+
+void ModelBase::keepToMask(RenderTexture* output, Sprite* mask) {
+    // Where the mask's quad covers every pixel centre of the output, it
+    // multiplies everything outside its own picture away: drawing the output
+    // need cover only that.
+    const Rect quad = mask->bounds();
+    if (quad.minX() <= 0.5f && quad.minY() <= 0.5f && quad.maxX() >= float(output->pixelWidth()) - 0.5f &&
+        quad.maxY() >= float(output->pixelHeight()) - 0.5f)
+        output->setContentArea(mask->contentBounds());
 }
 
 void ModelBase::initLipRenderRef(bool keep, const char* file) { buildLayer(MakeupLayer::Lip, 0, keep, file); }
@@ -506,14 +518,15 @@ void ModelBase::createRandomHair(Color3B colour, int back, int front) {
         Retained<Sprite> ModelBase::*clipMember;
         int ModelBase::*index;
         int style;
+        PictureCache* ModelBase::*cache;
     };
     const Part parts[] = {
         {"hair back", "hr_bak_gg_%d.png", "hr_bak_clip_%d.png", Vec2(309.5f, 819.3f), -1, -2,
          &ModelBase::hairBackLine_, &ModelBase::randomHairBackTint_, &ModelBase::hairBackOutput_,
-         &ModelBase::hairBackClip_, &ModelBase::hairBakIdx_, back},
+         &ModelBase::hairBackClip_, &ModelBase::hairBakIdx_, back, &ModelBase::hairBackCache_},
         {"hair front", "hr_front_gg_%d.png", "hr_front_clip_%d.png", Vec2(309.5f, 819.5f), 401, 400,
          &ModelBase::hairFrontLine_, &ModelBase::randomHairFrontTint_, &ModelBase::hairFrontOutput_,
-         &ModelBase::hairFrontClip_, &ModelBase::hairFrontIdx_, front},
+         &ModelBase::hairFrontClip_, &ModelBase::hairFrontIdx_, front, &ModelBase::hairFrontCache_},
     };
     for (const Part& p : parts) {
         Texture* lineTex = loadLayerPicture(p.what, p.line, p.style);
@@ -526,6 +539,7 @@ void ModelBase::createRandomHair(Color3B colour, int back, int front) {
         Sprite*& line = this->*p.lineMember;
         Sprite*& oldTint = this->*p.tintMember;
         RenderTexture*& output = this->*p.output;
+        dropHairCache(this->*p.cache);
         for (Node* old : {static_cast<Node*>(line), static_cast<Node*>(oldTint), static_cast<Node*>(output)})
             if (old) old->removeFromParent();
         output = nullptr;

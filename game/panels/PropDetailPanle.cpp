@@ -10,6 +10,7 @@
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
 #include "core/Log.h"
+#include "services/Files.h"
 #include "core/Value.h"
 #include "model/ColorSprite.h"
 #include "panels/GoldAlert.h"
@@ -460,7 +461,18 @@ void PropDetailPanle::cellHighlighted(eng::CellList*, eng::Cell* cell) {
     for (eng::Node* child : cell->children()) child->setOpacity(kDimOpacity);
     auto* icon = dynamic_cast<PromDetailIcon*>(cell->childWithTag(kIconTag));
     if (!dragAble_ || !icon || icon->getPromLockFlg() != ToolLockedFlag_Free) return;
+    // Variant 0 of a list is "none" or "her own" (a special icon, or her own
+    // pupils) and has no full picture to pull out; it is only tapped. Any
+    // other missing picture is a damaged pack: a warning, and no drag.
     const std::string file = getDetailFile(cell->index(), false);
+    const bool ownOrNone = cell->index() == 0 || !getSpecialIcon(cell->index()).empty();
+    if (!file.empty() && !eng::Files::exists(file)) {
+        if (!ownOrNone)
+            eng::log::tagged(eng::log::Level::Warn, kTag, "variant %d has no picture \"%s\" to drag", cell->index(),
+                             file.c_str());
+        dragIcon_.reset();
+        return;
+    }
     PromDetailIcon* drag = file.empty() ? nullptr : PromDetailIcon::create(file);
     if (!drag) {
         dragIcon_.reset();

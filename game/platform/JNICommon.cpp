@@ -1,6 +1,7 @@
 #include "platform/JNICommon.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/KVAudioController.h"
 #include "core/Director.h"
@@ -120,7 +121,9 @@ float JNICommon::getBannerHeight() {
     float sy = view.scaleY();
     float offset = sy != 0 ? (view.visibleSize().height * sy - view.frameSize().height) / 2 / sy : 0;
     float result = offset < 0 ? h + offset : h;
-    return std::max(result, 0.0f);
+    // Never off the screen, whatever the view's numbers are.
+    if (!std::isfinite(result)) return 0;
+    return std::min(std::max(result, 0.0f), std::max(view.visibleSize().height, 0.0f));
 }
 
 void JNICommon::exitAppConfirm() { ZKUtils::callaction_void(16, ""); }

@@ -1,6 +1,7 @@
 // The host-service side of ZKUtils: sends over the bridge seam, the handling of
 // host callbacks, advert pacing and the cached device answers.
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 
 #include "audio/Audio.h"
@@ -24,7 +25,12 @@ struct Registration {
     eng::Object* target = nullptr;
     ZKUtils::CallbackFn fn;
     uint64_t id = 0;
+    int action = 0;  // the action the callback answers
 };
+
+// The actions whose host answer comes back as a callback with the tag: the
+// yes/no message, the camera, the start of a recording and the playback.
+bool answersWithCallback(int action) { return action == 3 || action == 30 || action == 45 || action == 47; }
 
 struct BridgeState {
     bool started = false;
@@ -92,6 +98,7 @@ void ZKUtils::callactionVoidCallbackImpl(int action, int tag, const std::string&
     if (target != reg.target || !target) reg.id = ++bs().nextId;
     reg.target = target;
     reg.fn = std::move(fn);
+    reg.action = action;
     eng::log::tagged(eng::log::Level::Debug, kTag, "%s: %s %d", "callaction_void_callback", "actiontype", action);
     game::bridge::host().actionVoidCallback(action, tag, argument);
 }
@@ -166,8 +173,19 @@ void ZKUtils::onHostCallback(int tag, const std::string& value, int action) {
             break;
     }
     const Registration& reg = bs().reg;
+    if (!answersWithCallback(action)) {
+        eng::log::tagged(eng::log::Level::Warn, kTag, "host callback with unknown action %d (tag %d) dropped", action,
+                         tag);
+        return;
+    }
     if (!reg.fn) {
         eng::log::tagged(eng::log::Level::Info, kTag, "host callback for action %d dropped: nothing registered", action);
+        return;
+    }
+    if (reg.action != action) {
+        eng::log::tagged(eng::log::Level::Warn, kTag,
+                         "host callback for action %d (tag %d) dropped: the registered receiver waits for action %d",
+                         action, tag, reg.action);
         return;
     }
     // Never inside the host's call: each callback is its own queued task that
@@ -332,11 +350,24 @@ void ZKUtils::setChartboostParentControlEnabled() { callaction_void(97, ""); }
 eng::Size ZKUtils::getAdsSize(char type) {
     std::string answer = callaction_retstr(102, std::string(1, type));
     float w = 0, h = 0;
+    // The answer is shown cut short in the log: a host may send anything.
+    const std::string shown = answer.size() > 64 ? answer.substr(0, 64) + "..." : answer;
     if (!parsePositionCString(answer.c_str(), w, h)) {
-        eng::log::tagged(eng::log::Level::Warn, kTag, "advert size answer '%s' unreadable", answer.c_str());
+        eng::log::tagged(eng::log::Level::Warn, kTag, "advert size answer '%s' unreadable", shown.c_str());
         return eng::Size();
     }
-    return eng::Size(runtime2DesignW(w), runtime2DesignH(h));
+    // Only a size that fits on the screen is an advert; anything else (NaN,
+    // infinite, negative, larger than the screen) counts as no advert, so no
+    // control is ever moved off the screen by it.
+    const eng::Size size(runtime2DesignW(w), runtime2DesignH(h));
+    const eng::Size visible = eng::Director::instance().visibleSize();
+    auto fits = [](float v, float limit) { return std::isfinite(v) && v >= 0 && v <= limit; };
+    if (!fits(size.width, visible.width) || !fits(size.height, visible.height)) {
+        eng::log::tagged(eng::log::Level::Warn, kTag, "advert size answer '%s' does not fit on the screen; no advert",
+                         shown.c_str());
+        return eng::Size();
+    }
+    return size;
 }
 
 std::string ZKUtils::getNuvraChannel() { return cachedAnswer(bs().haveChannel, bs().channel, 126); }

@@ -15,7 +15,7 @@
 #include "panels/EffectMenuItemSprite.h"
 #include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
-#include "progression/PromPlaceholder.h"
+#include "progression/PromLayer.h"
 #include "progression/StartLayer.h"
 #include "render/TextureCache.h"
 #include "scene/Emitter.h"
@@ -347,8 +347,7 @@ void GradeLayer::callBackForGobackBtn(MenuItem*) {
     // The prom ball is on its way: confirm cannot start a second hand-over.
     gobackBusy_ = true;
     confirmBusy_ = true;
-    // The prom ball's stand-in until that screen exists.
-    if (!handOver(new PromPlaceholder())) {
+    if (!handOver(new PromLayer())) {
         // Nothing has changed: the player may choose again.
         log::tagged(log::Level::Warn, kTag, "the way back to the prom was refused; the grading stays");
         gobackBusy_ = false;

@@ -24,7 +24,7 @@
 #include "platform/JNICommon.h"
 #include "progression/DanceAlert.h"
 #include "progression/MiniGameNode.h"
-#include "progression/PromPlaceholder.h"
+#include "progression/PromLayer.h"
 #include "scene/Emitter.h"
 #include "scene/GlyphLabel.h"
 #include "scene/ProgressSprite.h"
@@ -588,7 +588,7 @@ void StartLayer::gotoProm() {
     if (leaving_) return;
     if (!DataCenterHander::fluctuationHearts(false)) return;
     if (room_) s_roomPosition = room_->position();
-    if (!leaveFor(new PromPlaceholder(), true)) return;
+    if (!leaveFor(new PromLayer(), true)) return;
     KVAudio::sound.play("Common:button02");
     JNICommon::showInterstitial(1);
 }

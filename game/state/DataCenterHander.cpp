@@ -49,17 +49,17 @@ bool validMiniGame(int idx, const char* what) {
     return false;
 }
 
-// Keeps a damaged saved-looks file aside under "<name>.bad" (numbered when that
-// name is taken) so the next save cannot overwrite the player's data.
-void setAsideDamaged(const std::string& path) {
-    std::string target = path + ".bad";
-    for (int n = 2; eng::Files::exists(target) && n < 1000; ++n) target = path + ".bad-" + std::to_string(n);
-    if (std::rename(path.c_str(), target.c_str()) == 0)
-        eng::log::tagged(eng::log::Level::Warn, kTag, "%s is damaged; kept as %s, starting from empty looks",
-                         path.c_str(), target.c_str());
+// Keeps a damaged saved-looks file (or a folder standing in its place) aside
+// under "<name>.bad" (numbered when that name is taken) so the next save
+// cannot overwrite the player's data and goes through.
+void setAsideDamaged(const std::string& path, const char* why) {
+    std::string target = eng::Files::setAside(path);
+    if (!target.empty())
+        eng::log::tagged(eng::log::Level::Warn, kTag, "%s is %s; kept as %s, starting from empty looks", path.c_str(),
+                         why, target.c_str());
     else
-        eng::log::tagged(eng::log::Level::Error, kTag, "%s is damaged and could not be renamed; starting from empty looks",
-                         path.c_str());
+        eng::log::tagged(eng::log::Level::Error, kTag, "%s is %s and could not be renamed; starting from empty looks",
+                         path.c_str(), why);
 }
 
 }  // namespace
@@ -163,10 +163,16 @@ std::string DataCenterHander::getModelInfosFilePath() { return eng::Files::writa
 Dictionary* DataCenterHander::shareModelInfosDic() {
     if (s_modelInfos) return s_modelInfos.get();
     std::string path = getModelInfosFilePath();
-    if (eng::Files::exists(path)) {
-        Retained<Dictionary> loaded = eng::Plist::readDict(path);
-        if (loaded) s_modelInfos = loaded;
-        else setAsideDamaged(path);
+    switch (eng::Files::entryAt(path)) {
+        case eng::Files::Entry::None:
+            break;
+        case eng::Files::Entry::File:
+            if (Retained<Dictionary> loaded = eng::Plist::readDict(path)) s_modelInfos = loaded;
+            else setAsideDamaged(path, "damaged");
+            break;
+        case eng::Files::Entry::Other:
+            setAsideDamaged(path, "not a regular file");
+            break;
     }
     if (!s_modelInfos) s_modelInfos = eng::newValue<Dictionary>();
     return s_modelInfos.get();

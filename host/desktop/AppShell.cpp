@@ -272,10 +272,7 @@ std::string AppShell::handle(int action, int tag, const std::string& argument) {
             return "banner hidden";
         case 31:
         case 42:
-        case 135:
-            if (interstitialShown()) return "advert already shown";
-            openModal({Modal::Kind::Interstitial, "advert", 0});
-            return "full-screen advert shown";
+        case 135: return fullScreenAdvert();
         case 16:
             for (const Modal& m : modals_)
                 if (m.kind == Modal::Kind::Exit) return "exit dialog already shown";
@@ -410,6 +407,24 @@ void AppShell::showToast(const std::string& text) {
 std::string AppShell::toast() const {
     if (toasts_.empty() || toasts_.front().shownAt < 0) return std::string();
     return toasts_.front().text;
+}
+
+std::string AppShell::fullScreenAdvert() {
+    if (interstitialShown()) return "advert already shown";
+    switch (config_.adverts) {
+        case AdvertPacing::Off: return "adverts are off";
+        case AdvertPacing::Paced:
+            if (lastAdvertAt_ >= 0 && now_ - lastAdvertAt_ < kAdvertIntervalSeconds) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "skipped, the last advert was %.0f s ago", now_ - lastAdvertAt_);
+                return buf;
+            }
+            break;
+        case AdvertPacing::Every: break;
+    }
+    lastAdvertAt_ = now_;
+    openModal({Modal::Kind::Interstitial, "advert", 0});
+    return "full-screen advert shown";
 }
 
 bool AppShell::interstitialShown() const {

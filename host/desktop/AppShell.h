@@ -34,10 +34,20 @@ public:
     // After the window is closed the game gets this long to end on the exit callback.
     static constexpr double kCloseGraceSeconds = 2.0;
 
+    // How the shell answers requests for a full-screen advert. A phone's shell
+    // paces them; the stand-in does the same unless told otherwise.
+    enum class AdvertPacing {
+        Paced,  // at most one per kAdvertIntervalSeconds (the default)
+        Off,    // never shown (--no-adverts)
+        Every,  // every request is shown (--every-advert, for trying the bridge)
+    };
+    static constexpr double kAdvertIntervalSeconds = 60.0;
+
     struct Config {
         std::string writableFolder;  // the game's writable folder (ends with "/")
         std::string assetRoot;       // the asset pack (action 28 lists its folders)
         std::string albumFolder;     // shared and saved pictures go here
+        AdvertPacing adverts = AdvertPacing::Paced;
     };
     AppShell(Config config, CallbackSender& sender);
 
@@ -111,6 +121,7 @@ private:
     void cancelGameTouches();
     void changed() { ++revision_; }
     std::string share(const std::string& argument);
+    std::string fullScreenAdvert();
     std::string camera(int tag);
     std::string listAssetFolder(const std::string& argument);
     std::string uniqueAlbumName(const std::string& stem, const std::string& ext) const;
@@ -119,6 +130,7 @@ private:
     CallbackSender& sender_;
     int width_ = 768, height_ = 1152;
     double now_ = 0;
+    double lastAdvertAt_ = -1;  // host clock of the last full-screen advert shown, -1: none yet
     bool banner_ = false;
     std::vector<Modal> modals_;
     struct Toast {

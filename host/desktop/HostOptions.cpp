@@ -134,6 +134,13 @@ bool parseArguments(const std::vector<std::string>& args, HostOptions* out, std:
         } else if (flag == "--mute") {
             if (!noValue()) return false;
             o.mute = true;
+        } else if (flag == "--no-adverts" || flag == "--every-advert") {
+            if (!noValue()) return false;
+            (flag == "--no-adverts" ? o.noAdverts : o.everyAdvert) = true;
+            if (o.noAdverts && o.everyAdvert) {
+                *error = "--no-adverts and --every-advert contradict each other";
+                return false;
+            }
         } else if (flag == "--stand-in") {
             if (!noValue()) return false;
             o.standIn = true;
@@ -159,6 +166,8 @@ std::string usage() {
            "  --assets DIR                   the asset pack (the build's pack by default)\n"
            "  --seed N                       seed both random sources\n"
            "  --mute                         no sound device\n"
+"  --no-adverts                   never show full-screen adverts (by default at most one a minute)\n"
+           "  --every-advert                 show every full-screen advert the game asks for\n"
            "  --stand-in                     a test screen whose buttons send bridge actions, instead of the game\n"
            "  --frames N                     quit after N frames\n"
            "  --shot FILE                    save the last frame as PNG when quitting\n"

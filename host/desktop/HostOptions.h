@@ -24,6 +24,8 @@ struct HostOptions {
     bool seeded = false;                         // --seed N
     uint64_t seed = 0;
     bool mute = false;                           // --mute
+    bool noAdverts = false;                      // --no-adverts: full-screen adverts are never shown
+    bool everyAdvert = false;                    // --every-advert: every advert request is shown (no pacing)
     bool standIn = false;                        // --stand-in: the bridge test screen instead of the game
     int quitAfterFrames = 0;                     // --frames N (0: run until closed)
     std::string screenshotOnQuit;                // --shot FILE: the last frame as PNG

@@ -116,7 +116,11 @@ int main(int argc, char** argv) {
 
     // The app-shell stand-in answers the bridge and draws over the game.
     host::TimerThreadSender sender;
-    host::AppShell shell({writable, eng::Files::assetRoot(), host::defaultAlbumFolder(kGameName)}, sender);
+    host::AppShell::Config shellConfig{writable, eng::Files::assetRoot(), host::defaultAlbumFolder(kGameName)};
+    shellConfig.adverts = opt.noAdverts     ? host::AppShell::AdvertPacing::Off
+                          : opt.everyAdvert ? host::AppShell::AdvertPacing::Every
+                                            : host::AppShell::AdvertPacing::Paced;
+    host::AppShell shell(shellConfig, sender);
     eng::Size frame = platform->frameSize();
     shell.setFrameSize(int(frame.width), int(frame.height));
     shell.setGameTouchCanceller([&director](int id, eng::Vec2 px) {

@@ -17,6 +17,7 @@ listed; the exit status is 1 when there is any.
 
 Checks in the tables:
   size=WxH  maxsize=WxH  opaque  uniform  clear-corners      pictures
+  clear-rows=A-B                                             pixel rows A to B (from the top) transparent
   frames=a,b,...                                             atlas frame names present
   particle                                                   particle plist keys and texture
   armature=NAME loops=0,1 loopnames=act1 bones=a,b,...       armature file
@@ -129,6 +130,12 @@ def check_picture(rep, pack, rel, checks):
         for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
             if alpha.getpixel((x, y)) != 0:
                 rep.fail(rel, "corner (%d, %d) is not transparent" % (x, y))
+    if "clear-rows" in checks:
+        a, b = (int(v) for v in checks["clear-rows"].split("-"))
+        band = alpha.crop((0, max(0, a), w, min(h, b + 1)))
+        if band.size[1] > 0 and band.getextrema()[1] != 0:
+            bbox = band.getbbox()
+            rep.fail(rel, "rows %d-%d must be transparent but row %d is not" % (a, b, a + bbox[1]))
     return im
 
 

@@ -110,6 +110,7 @@ CASES = [
      "plain twin image/c.png"),
     ("not opaque", lambda p: p.put("image/o.png", rgba(4, 4, 254), "opaque"), "must be opaque"),
     ("corner not clear", lambda p: p.put("image/t.png", rgba(4, 4), "clear-corners"), "is not transparent"),
+    ("rows not clear", lambda p: p.put("image/r.png", rgba(4, 6), "clear-rows=3-5"), "rows 3-5 must be transparent"),
     ("corrupt png", lambda p: p.put("image/bad.png", b"\x89PNG\r\n\x1a\nrubbish", ""), "does not decode"),
     ("frame outside texture", lambda p: p.put("image/z.plist", atlas_plist("f.png", {"g": (4, 4, 8, 8)}), ""),
      "lies outside its 8x8 texture"),

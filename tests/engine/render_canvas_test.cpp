@@ -4,6 +4,7 @@
 
 #include "RenderFixture.h"
 #include "scene/ColorLayer.h"
+#include "services/Files.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -240,7 +241,7 @@ TEST_F(RenderTest, JpegSaveDropsAlphaAndLoadsOpaque) {
     // Told apart by content, not by name: the same bytes under a ".png" name.
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(fileio::readAll(path("photo.jpg"), bytes));
-    ASSERT_TRUE(fileio::writeAtomic(path("photo_really_jpeg.png"), bytes));
+    ASSERT_TRUE(Files::writeAtomic(path("photo_really_jpeg.png"), bytes.data(), bytes.size()));
     Texture* tex = TextureCache::instance().load("photo_really_jpeg.png");
     ASSERT_TRUE(tex);
     EXPECT_FALSE(tex->hasAlpha());

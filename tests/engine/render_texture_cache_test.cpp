@@ -6,6 +6,7 @@
 #include "RenderFixture.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
+#include "services/Files.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -197,7 +198,7 @@ TEST_F(RenderTest, BadFilesGiveNullAndALogLineAndTheCacheKeepsWorking) {
     ASSERT_TRUE(Image::encodeJpeg(*photo, 90, jpeg));
 
     auto write = [&](const char* name, std::vector<uint8_t> bytes) {
-        ASSERT_TRUE(fileio::writeAtomic(path(name), bytes));
+        ASSERT_TRUE(Files::writeAtomic(path(name), bytes.data(), bytes.size()));
     };
     std::vector<uint8_t> pngHeaderOnly(png.begin(), png.begin() + 8);
     std::vector<uint8_t> pngTruncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
@@ -248,7 +249,7 @@ TEST_F(RenderTest, ImageSaveWritesBytesAsTheyAreAndAtomically) {
     EXPECT_TRUE(pixelNear(opaque->pixel(0, 0), {96, 0, 0, 255}, 0));
 
     // No temporary file is left next to the target; a folder that does not exist fails cleanly.
-    EXPECT_EQ(std::fopen(path("raw.png.tmp0").c_str(), "rb"), nullptr);
+    EXPECT_EQ(std::fopen(path("raw.png.tmp").c_str(), "rb"), nullptr);
     logs().clear();
     EXPECT_FALSE(img->save(path("no/such/folder/x.png")));
     EXPECT_TRUE(logs().contains("cannot write"));

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the MP3 decoder, both whole-file (effects) and
 // streamed in small reads with a rewind (music). Nothing may crash, hang or
-// read out of bounds; whatever decodes is whole stereo frames.
+// read out of bounds; whatever decodes is whole stereo frames, and never more
+// of them than the bytes present can carry (a frame-count tag is no licence).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = eng::decodeMp3(bytes, 44100, 44100 * 10, pcm, error);
     if (ok && (pcm.frames() == 0 || pcm.samples.size() % 2 != 0)) std::abort();
     if (!ok && error.empty()) std::abort();
+    if (pcm.frames() > uint64_t(size) * 64 + 44100) std::abort();
 
     auto shared = std::make_shared<const eng::ByteBuffer>(std::move(bytes));
     eng::Mp3Stream stream;

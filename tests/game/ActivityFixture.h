@@ -368,9 +368,11 @@ protected:
     }
 
     // Swipes the strip through the middle of its background until `page`
-    // shows, 0.3 s after each swipe (the hairdo's and the makeup's tests turn
-    // pages so; a swipe along the lower edge, as gotoPage does, leaves the
-    // hairdo's sticker banner unshown on the phone frame).
+    // shows, 0.3 s after each swipe. The hairdo's and the makeup's tests turn
+    // pages so: this swipe takes fewer frames than gotoPage's, and the random
+    // spot where the hairdo puts a tapped flower comes from the random source
+    // that effects also draw from frame by frame (its picture test taps the
+    // flower where it lands after these swipes).
     void turnTo(int page) {
         ASSERT_NE(panel(), nullptr) << "no strip";
         for (int guard = 0; guard < 10 && panel()->getCurrentPage() != page; ++guard) {

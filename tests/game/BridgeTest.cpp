@@ -227,6 +227,28 @@ TEST_F(BridgeTest, AnswersAreReadAsTheHostMeansThem) {
     EXPECT_FLOAT_EQ(JNICommon::getBannerHeight(), 0.0f);
 }
 
+// Numbers from the host are believed only when they are finite and fit on the
+// screen; anything else is no banner at all, with a log line.
+TEST_F(BridgeTest, AdvertSizesThatDoNotFitOnTheScreenCountAsNoBanner) {
+    for (const std::string& answer : gt::malformedAdvertSizes()) {
+        SCOPED_TRACE(answer.substr(0, 32));
+        host_->setAnswer(102, answer);
+        log::Capture capture;
+        EXPECT_EQ(ZKUtils::getAdsSize('5'), Size());
+        EXPECT_EQ(JNICommon::getBannerHeight(), 0.0f);
+        EXPECT_TRUE(capture.contains("advert size answer")) << "a log line says why";
+        for (const std::string& line : capture.lines()) EXPECT_LT(line.size(), 400u) << "the answer is cut short";
+    }
+    const struct {
+        const char* answer;
+        float height;
+    } fitting[] = {{"{768,90}", 90}, {"{0,0}", 0}, {"{768,1152}", 1152}};
+    for (const auto& f : fitting) {
+        host_->setAnswer(102, f.answer);
+        EXPECT_FLOAT_EQ(JNICommon::getBannerHeight(), f.height) << f.answer;
+    }
+}
+
 TEST_F(BridgeTest, AdvertsNeedTheStartAndRespectTheDisabledFlag) {
     ZKUtils::resetState();  // not started
     ZKUtils::showAds("", '5', 0, 0, 0, 0, 0, Size());
@@ -341,6 +363,48 @@ TEST_F(BridgeTest, DestroyedOrMissingReceiverGetsNothing) {
     RecordingHost::callBack(1, "nobody", 3);
     harness().step(2);
     EXPECT_TRUE(receiver_.got.empty());
+}
+
+// A callback reaches the registered receiver only for the action it was
+// registered with, among those that answer with a callback; any other action
+// (an unknown number, another service's answer) is logged and dropped.
+TEST_F(BridgeTest, HostCallbacksAreRoutedByActionAndTheRestAreDropped) {
+    const struct Case {
+        int registeredAction;  // 3 yes/no message, 30 camera, 45 recording, 47 playback
+        RecordingHost::Callback callback;
+        bool delivered;
+        const char* log;  // a fragment of the line that tells why it was dropped
+    } cases[] = {
+        {3, {9, "yes", 3}, true, nullptr},
+        {3, {9, "stray", 999}, false, "unknown action 999"},
+        {3, {9, "stray", -1}, false, "unknown action -1"},
+        {3, {9, "other service", 30}, false, "waits for action 3"},
+        {45, {6, "recorded", 45}, true, nullptr},
+        {45, {6, "played", 47}, false, "waits for action 45"},
+        {47, {7, "played", 47}, true, nullptr},
+        {3, {9, "a void action", 13}, false, "unknown action 13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.registeredAction) + " <- " + std::to_string(c.callback.action));
+        receiver_.got.clear();
+        switch (c.registeredAction) {
+            case 3: ZKUtils::showMessageYesNo("q", 9, &receiver_, &Receiver::onAnswer); break;
+            case 45: ZKUtils::talkingStartRecord(1, 2, 0, true, 3, 6, &receiver_, &Receiver::onAnswer); break;
+            case 47: ZKUtils::talkingStartPlayLast(0.5f, 7, &receiver_, &Receiver::onAnswer); break;
+        }
+        log::Capture capture;
+        RecordingHost::callBack(c.callback.tag, c.callback.value, c.callback.action);
+        RecordingHost::callBackFromThread({c.callback});
+        harness().step(2);
+        if (c.delivered) {
+            ASSERT_EQ(receiver_.got.size(), 2u);
+            EXPECT_EQ(receiver_.got[0].tag, c.callback.tag);
+            EXPECT_EQ(receiver_.got[1].value, c.callback.value);
+        } else {
+            EXPECT_TRUE(receiver_.got.empty());
+            EXPECT_EQ(capture.count(c.log), 2u) << "one line per dropped callback";
+        }
+    }
 }
 
 TEST_F(BridgeTest, ImmediateActions) {

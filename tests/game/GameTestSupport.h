@@ -67,6 +67,17 @@ inline const std::string& toneMp3(double seconds = 0.3) {
     return cached;
 }
 
+// Advert-size answers a flaky host has sent: none of them is a banner that
+// fits on the screen.
+inline const std::vector<std::string>& malformedAdvertSizes() {
+    static const std::vector<std::string> answers = {
+        "{nan,nan}",     "{inf,inf}",   "{1e39,1e39}",  "{4294967296,4294967296}",
+        "{-inf,90}",     "{768,-90}",   "{768,99999}",  "{99999,90}",
+        "{" + std::string(200 * 1024, '7') + ",90}",    "{768," + std::string(200 * 1024, '9') + "}",
+    };
+    return answers;
+}
+
 // Forgets every process-wide game state, as a fresh start of the app does.
 inline void resetGameProcess() {
     eng::Prefs::resetShared();

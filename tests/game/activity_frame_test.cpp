@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/ActivityPlaceholder.h"
+#include "ActivityPlaceholder.h"
 #include "activities/MiniGameBase.h"
 #include "activities/MiniGameController.h"
 #include "app/InfoDialog.h"
@@ -558,6 +558,22 @@ TEST_F(ActivityFrameTest, BannerNotificationMovesTheTopRow) {
         EXPECT_EQ(layer->goldDisplay()->position(), gold - Vec2(0, shift));
         EXPECT_EQ(layer->mainMenu()->menu()->position(), Vec2(0, -shift));
         current = shift;
+    }
+}
+
+TEST_F(ActivityFrameTest, AMalformedBannerSizeLeavesTheTopRowInPlace) {
+    MiniGameBase* layer = stageActivity(2);
+    ASSERT_NE(layer, nullptr);
+    layer->goldVisible(true);
+    const Vec2 gauge = layer->gaugePosition(0), gold = layer->goldPosition(0);
+    Retained<Integer> shown = newValue<Integer>(1);
+    for (const std::string& answer : gt::malformedAdvertSizes()) {
+        SCOPED_TRACE(answer.substr(0, 32));
+        host_->setAnswer(102, answer);
+        Notifications::instance().post(JNICommon::kBannerNotification, shown.get());
+        EXPECT_EQ(layer->progressBackground()->position(), gauge);
+        EXPECT_EQ(layer->goldDisplay()->position(), gold);
+        EXPECT_EQ(layer->mainMenu()->menu()->position(), Vec2(0, 0));
     }
 }
 

@@ -4,7 +4,7 @@
 // saved files. The route goes from the hub into the makeup, paints a brush
 // stroke through the tools strip, takes a photo through the corner menu (the
 // game's own drawing into a render texture), and goes back to the hub.
-#include "home_fixture.h"
+#include "ActivityFixture.h"
 
 #include <filesystem>
 #include <iomanip>
@@ -55,103 +55,37 @@ struct Outcome {
     std::map<std::string, std::string> files;
 };
 
-class DrawingOnDemandTest : public home_test::ScreenTest {
+class DrawingOnDemandTest : public gt::ActivityTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        StartLayer::resetProcessState();
-    }
-    void TearDown() override {
-        PropDetailPanle::resetProcessState();
-        StartLayer::resetProcessState();
-        ScreenTest::TearDown();
-    }
-
-    // A harness on the pack at half the design frame (the route's logic is the
-    // same at any frame; the drawn run costs a quarter of the fill).
-    void openWith(bool drawEveryFrame) {
+    Outcome play(bool drawEveryFrame) {
+        // Half the design frame and half a device's frames: the route's logic is
+        // the same, and the drawn run, the costly one, costs an eighth.
         eng::Harness::Options options;
         options.width = 384;
         options.height = 576;
         options.assetRoot = home_test::packDir();
         options.drawEveryFrame = drawEveryFrame;
-        // Half the frames of a device: the drawn run is the costly one.
         options.frameInterval = 1.0 / 30;
-        harness_.reset();
-        harness_ = std::make_unique<eng::Harness>(options);
-        ASSERT_TRUE(harness_->ok());
-        MultiResolutionSupport::setMultiResolutionEnable();
-        ZKUtils::start();
-        ZKUtils::installHostReceiver();
-        EffectMenuItemSprite::resetLastActivationTime();
-    }
+        open(options);
+        auto* layer = enterThroughHub<MakeupLayer>(3);
+        if (!layer) return {};
 
-    void gesture(Vec2 from, const std::vector<Vec2>& moves) {
-        h().touchDown(from);
-        h().step();
-        Vec2 last = from;
-        for (Vec2 m : moves) {
-            last = from + m;
-            h().touchMove(last);
-            h().step();
-        }
-        h().touchUp(last);
-        h().step();
-    }
-
-    Outcome play(bool drawEveryFrame) {
-        openWith(drawEveryFrame);
-        DataCenterHander::setEnterModelIdx(0);
-        auto* hub = new StartLayer(-1);
-        hub->init();
-        hub->autorelease();
-        hub->setBackActive(true);
-        Scene* scene = Scene::create();
-        scene->addChild(hub);
-        h().showScene(scene);
-        h().advanceSeconds(3.5);
-        MiniGameNode* entry = hub->entry(3);
-        if (!entry) {
-            ADD_FAILURE() << "no makeup entry";
-            return {};
-        }
-        h().tap(worldOf(entry));
-        h().advanceSeconds(3.2);
-        auto* layer = h().find<MakeupLayer>();
-        if (!layer) {
-            ADD_FAILURE() << "the makeup did not open";
-            return {};
-        }
-        ToolsPanel* panel = layer->toolsPanel();
-
-        // The rouge brush on page 2: turn the page, open the tool, pick a colour.
-        gesture(panel->getBgImg()->position() + Vec2(100, 0), {Vec2(-60, 0), Vec2(-150, 0)});
-        h().advanceSeconds(0.3);
-        EXPECT_EQ(panel->getCurrentPage(), 2);
-        ToolSprite* rouge = panel->toolAt(2);
-        if (!rouge) {
-            ADD_FAILURE() << "no rouge tool";
-            return {};
-        }
-        h().tap(panel->getSeledToolNestParent()->toWorld(rouge->position()));
+        // The rouge brush on page 2, a colour picked, one stroke over her cheek.
+        tapTool(2);
         h().advanceSeconds(2.0);
-        PropDetailPanle* detail = panel->getPropDetailPanle();
-        if (!detail || !detail->getTableView()->cellAt(3)) {
-            ADD_FAILURE() << "no detail panel";
+        PropDetailPanle* detail = panel()->getPropDetailPanle();
+        eng::Cell* colour = detail ? detail->getTableView()->cellAt(3) : nullptr;
+        if (!colour) {
+            ADD_FAILURE() << "no colour list";
             return {};
         }
-        h().tap(detail->getTableView()->cellAt(3)->toWorld(Vec2(45, 60)));
+        h().tap(colour->toWorld(Vec2(45, 60)));
         h().step();
         RenderTexture* out = layer->model()->getMakeupOutput(ModelBase::MakeupLayer::Rouge);
         EXPECT_NE(out, nullptr);
         const Vec2 cheek = out ? layer->model()->toWorld(out->position()) : centre();
-        h().touchDown(cheek + Vec2(-20, -60));
-        h().step();
-        for (int i = 1; i <= 10; ++i) {
-            h().touchMove(cheek + Vec2(-20 + 4.0f * float(i), -60));
-            h().step();
-        }
-        h().touchUp(cheek + Vec2(20, -60));
+        const Vec2 offset = gt::penOffset(layer->model(), layer, MakeupLayer::kPenZ);
+        brushStroke(cheek + Vec2(-20, 0), cheek + Vec2(20, 0), offset);
         h().advanceSeconds(1.2);
         EXPECT_GT(layer->doneSteps().count(100 + int(MakeupPenType_Rouge)), 0u) << "the stroke painted";
 
@@ -185,10 +119,8 @@ protected:
 
 TEST_F(DrawingOnDemandTest, ARouteLeavesTheSameTreeAndFilesWithAndWithoutDrawing) {
     const Outcome drawn = play(true);
-    PropDetailPanle::resetProcessState();
-    StartLayer::resetProcessState();
-    DataCenterHander::resetProcessState();
-    KVAudio::sound.reset();
+    TearDown();
+    SetUp();
     const Outcome undrawn = play(false);
     ASSERT_FALSE(drawn.tree.empty());
     EXPECT_EQ(drawn.tree, undrawn.tree);

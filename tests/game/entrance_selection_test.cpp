@@ -315,6 +315,70 @@ TEST_F(EntranceTest, PlatesOfTheOuterPrincessesStayReadableOnATallPhone) {
     }
 }
 
+// Where the head of princess i is in world space: the origin of her "head"
+// bone, which sits at the base of the neck (the chin is 26 units above it).
+Vec2 neckOf(Armature* a) {
+    Bone* head = a->bone("head");
+    if (!head) return Vec2();
+    return a->toWorld(head->poseTransform().apply(Vec2(0, 0)));
+}
+
+// A first tap's plate lies on the princess's dress, below her chin, at every
+// frame; on the tall phone the side princesses keep their whole faces inside
+// the screen.
+TEST_F(EntranceTest, PlatesFallOnTheDressAndFacesStayOnScreen) {
+    for (const home_test::Frame& f : home_test::kFrames) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NE(showEntrance(f.width, f.height), nullptr);
+        freezePoses();
+        Director& d = Director::instance();
+        const float left = d.visibleOrigin().x, right = left + d.visibleSize().width;
+        for (int i : {3, 1, 2, 0}) {
+            SCOPED_TRACE(i);
+            Armature* a = entrance_->princess(i);
+            ASSERT_NE(a, nullptr);
+            const Vec2 neck = neckOf(a);
+            // the face is about 47 units to each side of the neck's line
+            EXPECT_GE(neck.x - 47, left) << "face cut at the left edge";
+            EXPECT_LE(neck.x + 47, right) << "face cut at the right edge";
+            tapAndSettle(solidPointOf(i));
+            Sprite* plate = entrance_->namePlate();
+            ASSERT_NE(plate, nullptr);
+            ASSERT_EQ(entrance_->namePlateIndex(), i);
+            const Rect box = plate->bounds();
+            EXPECT_LE(box.maxY() - 4, neck.y + 26) << "the plate reaches up over the chin";
+            EXPECT_GE(box.minY(), neck.y - 200) << "the plate has dropped off the dress";
+            h().advanceSeconds(0.5);
+        }
+        harness_.reset();
+        KVAudio::sound.reset();
+    }
+}
+
+// The four idle loops are not in step: at any moment the princesses are at
+// different points of their sway, blink and wave.
+TEST_F(EntranceTest, IdleLoopsAreOffsetFromEachOther) {
+    ASSERT_NE(showEntrance(), nullptr);
+    h().advanceSeconds(1.3);
+    std::vector<float> lengths, bodyAngles;
+    for (int i = 0; i < 4; ++i) {
+        Armature* a = entrance_->princess(i);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->data(), nullptr);
+        ASSERT_FALSE(a->data()->animations.empty());
+        lengths.push_back(float(a->data()->animations[0].frames));
+        Bone* arm = a->bone("armR");
+        ASSERT_NE(arm, nullptr);
+        const Affine& t = arm->poseTransform();
+        bodyAngles.push_back(std::atan2(t.b, t.a));
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            EXPECT_NE(lengths[i], lengths[j]) << i << " and " << j << " loop in the same time";
+            EXPECT_GT(std::abs(bodyAngles[i] - bodyAngles[j]), 0.002f) << i << " and " << j << " move together";
+        }
+}
+
 TEST_F(EntranceTest, ChinesePlatesUseTheChineseNames) {
     ASSERT_NE(showEntrance(768, 1152, Language::Chinese), nullptr);
     freezePoses();

@@ -16,7 +16,7 @@
 #include "home_fixture.h"
 #include "model/ModelChangePoint.h"
 #include "progression/GradeLayer.h"
-#include "progression/PromPlaceholder.h"
+#include "progression/PromLayer.h"
 #include "progression/StartLayer.h"
 #include "render/Image.h"
 #include "scene/Emitter.h"
@@ -651,7 +651,7 @@ TEST_F(GradeTest, GoBackLeavesForThePromAtOnceAndKeepsEverything) {
     EXPECT_TRUE(g->isGobackBusy());
     LoadingLayer* curtain = loading();
     ASSERT_NE(curtain, nullptr);
-    EXPECT_NE(dynamic_cast<PromPlaceholder*>(curtain->nextLayer()), nullptr);
+    EXPECT_NE(dynamic_cast<PromLayer*>(curtain->nextLayer()), nullptr);
     EXPECT_TRUE(curtain->showsBanner());
     EXPECT_EQ(host_->count(kInterstitialAction), 1u);
     EXPECT_NE(effectIdOf("Common:close"), close);
@@ -665,7 +665,7 @@ TEST_F(GradeTest, GoBackLeavesForThePromAtOnceAndKeepsEverything) {
     h().advanceSeconds(1.8);
     EXPECT_EQ(loading(), nullptr);
     EXPECT_EQ(h().find<ResultsStand>(), nullptr);
-    EXPECT_NE(h().find<PromPlaceholder>(), nullptr);
+    EXPECT_NE(h().find<PromLayer>(), nullptr);
     EXPECT_EQ(host_->count(kShowBannerAction), banners + 1);
     Retained<Dictionary> file = Plist::readDict(DataCenterHander::getModelInfosFilePath());
     ASSERT_TRUE(file);
@@ -699,8 +699,8 @@ TEST_F(GradeTest, OnlyOneHandOverEverStarts) {
     const Case cases[] = {
         {"confirm twice", kConfirm, kConfirm, true, "StartLayer", 3},
         {"go back during the reward animation", kConfirm, kGoback, true, "StartLayer", 3},
-        {"go back twice", kGoback, kGoback, false, "PromPlaceholder", 0},
-        {"confirm after going back", kGoback, kConfirm, false, "PromPlaceholder", 0},
+        {"go back twice", kGoback, kGoback, false, "PromLayer", 0},
+        {"confirm after going back", kGoback, kConfirm, false, "PromLayer", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,6 +41,10 @@ protected:
         options.height = height;
         options.language = language;
         options.assetRoot = assetRoot;
+        return open(options);
+    }
+    eng::Harness& open(const eng::Harness::Options& options) {
+        const std::string& assetRoot = options.assetRoot;
         // The old harness goes first: its teardown resets the process state the new one sets up.
         harness_.reset();
         harness_ = std::make_unique<eng::Harness>(options);

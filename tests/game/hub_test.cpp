@@ -20,7 +20,8 @@
 #include "progression/DanceAlert.h"
 #include "progression/DanceAlertDelegate.h"
 #include "progression/MiniGameNode.h"
-#include "progression/PromPlaceholder.h"
+#include "progression/PromLayer.h"
+#include "progression/PromModel.h"
 #include "progression/StartLayer.h"
 #include "scene/Emitter.h"
 #include "scene/GlyphLabel.h"
@@ -488,24 +489,17 @@ TEST_F(HubTest, AFullMeterNotJustFilledPutsTheSmallLetterInTheCorner) {
     h().tap(Vec2(box.midX(), box.midY()));
     h().step();
     ASSERT_NE(loading(), nullptr);
-    EXPECT_NE(dynamic_cast<PromPlaceholder*>(loading()->nextLayer()), nullptr);
+    EXPECT_NE(dynamic_cast<PromLayer*>(loading()->nextLayer()), nullptr);
     EXPECT_EQ(DataCenterHander::getHearts(), 0);
     EXPECT_EQ(DataCenterHander::getNeedHeartsForCanJoinProm(), 2);
     h().advanceSeconds(2.0);
     EXPECT_EQ(ArmatureLibrary::registrations("letter.ExportJson"), 0) << "released with the hub";
-    auto* prom = h().find<PromPlaceholder>();
+    auto* prom = h().find<PromLayer>();
     ASSERT_NE(prom, nullptr);
-    ASSERT_NE(prom->titleLabel(), nullptr);
-    EXPECT_EQ(prom->titleLabel()->string(), "Prom ball");
-    // Its Back key leads to the hub again.
-    h().pressBack();
-    h().step();
-    ASSERT_NE(loading(), nullptr);
-    auto* back = dynamic_cast<StartLayer*>(loading()->nextLayer());
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->miniGameIdx(), -1);
-    h().advanceSeconds(2.0);
-    EXPECT_NE(h().find<StartLayer>(), nullptr);
+    EXPECT_EQ(h().find<StartLayer>(), nullptr) << "the hub has gone";
+    // The ballroom with the princess in it.
+    ASSERT_NE(prom->ballroom(), nullptr);
+    EXPECT_NE(dynamic_cast<PromModel*>(prom->ballroom()->childWithTag(PromLayer::kModelTag)), nullptr);
 }
 
 TEST_F(HubTest, NoLetterWhileTheMeterIsNotFull) {
@@ -646,7 +640,7 @@ TEST_F(HubTest, GotoPromNeedsTheHeartsItSpends) {
         } else {
             ASSERT_NE(loading(), nullptr);
             EXPECT_TRUE(loading()->showsBanner());
-            EXPECT_NE(dynamic_cast<PromPlaceholder*>(loading()->nextLayer()), nullptr);
+            EXPECT_NE(dynamic_cast<PromLayer*>(loading()->nextLayer()), nullptr);
             EXPECT_NE(effectIdOf("Common:button02"), click);
             EXPECT_EQ(host_->count(31) - adverts, 1u);
             EXPECT_EQ(DataCenterHander::getHearts(), 0);
@@ -780,6 +774,19 @@ TEST_F(HubTest, BannerNotificationMovesTheMenuAndThePanel) {
         EXPECT_EQ(hub->heartPanel()->position(), normal - Vec2(0, shift));
         EXPECT_EQ(hub->mainMenu()->menu()->position(), Vec2(0, -shift));
         current = shift;
+    }
+}
+
+TEST_F(HubTest, AMalformedBannerSizeLeavesTheMenuAndThePanelInPlace) {
+    StartLayer* hub = stage();
+    const Vec2 normal = hub->heartPanel()->position();
+    Retained<Integer> shown = newValue<Integer>(1);
+    for (const std::string& answer : gt::malformedAdvertSizes()) {
+        SCOPED_TRACE(answer.substr(0, 32));
+        host_->setAnswer(102, answer);
+        Notifications::instance().post(JNICommon::kBannerNotification, shown.get());
+        EXPECT_EQ(hub->heartPanel()->position(), normal);
+        EXPECT_EQ(hub->mainMenu()->menu()->position(), Vec2(0, 0));
     }
 }
 

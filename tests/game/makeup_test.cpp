@@ -4,7 +4,7 @@
 // what is credited and saved into the princess's look (read back after a
 // restart), strokes off the face, variants dragged onto her, the route from
 // the hub through the activity and on, and pictures of its main stages.
-#include "home_fixture.h"
+#include "ActivityFixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,23 +40,9 @@ using ML = ModelBase::MakeupLayer;
 
 namespace {
 
-std::string savedText(ModelChangePoint point) {
-    auto* v = as<Value>(DataCenterHander::getModelChange(point));
-    return v ? v->asString() : std::string("<none>");
-}
-
-int channelDiff(Color4B a, Color3B b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
-// The pixel of a render texture under a point of `space` (the texture's own
-// rectangle in that space starts at `origin`).
-Color4B pixelAt(RenderTexture* rt, Vec2 origin, Vec2 point) {
-    Retained<Image> img = rt->readImage(true);
-    const int x = int(point.x - origin.x), y = img->height() - 1 - int(point.y - origin.y);
-    if (x < 0 || y < 0 || x >= img->width() || y >= img->height()) return Color4B{0, 0, 0, 0};
-    return img->pixel(x, y);
-}
+using gt::channelDiff;
+using gt::pixelAt;
+using gt::savedText;
 
 // Per brush pen: a tool of the strip, its page, its painted layer and save points.
 struct BrushCase {
@@ -78,68 +64,20 @@ const BrushCase kBrushes[] = {
     {"lips", 28, 7, MakeupPenType_Lip, ML::Lip, -1, MCP_LIP_BRUSH, "lipBrush0.png"},
 };
 
-class MakeupTest : public home_test::ScreenTest {
+class MakeupTest : public gt::ActivityTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        StartLayer::resetProcessState();
-    }
-    void TearDown() override {
-        PropDetailPanle::resetProcessState();
-        StartLayer::resetProcessState();
-        ScreenTest::TearDown();
-    }
-
     // The makeup as the factory makes it and the curtain initialises it, for
     // princess 0, with the strip's opening glide over.
     MakeupLayer* stage(int width = 768, int height = 1152, Language language = Language::English) {
-        if (!harness_) open(width, height, language);
-        DataCenterHander::setEnterModelIdx(0);
-        auto* layer = dynamic_cast<MakeupLayer*>(MiniGameController::miniGameLayer(3));
-        EXPECT_NE(layer, nullptr) << "index 3 is the makeup";
-        if (!layer) return nullptr;
-        layer->init();
-        layer->autorelease();
-        layer->setBackActive(true);
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        h().showScene(scene);
-        h().step();
-        h().advanceSeconds(1.2);
-        layer_ = layer;
-        return layer;
+        Stage s;
+        s.width = width;
+        s.height = height;
+        s.language = language;
+        layer_ = stageActivity<MakeupLayer>(3, s);
+        return layer_;
     }
 
-    ToolsPanel* panel() { return layer_->toolsPanel(); }
     MakeupModel* model() { return layer_->model(); }
-
-    Vec2 worldOfTool(int nest) {
-        ToolSprite* t = panel()->toolAt(nest);
-        EXPECT_NE(t, nullptr) << "no tool " << nest;
-        return t ? panel()->getSeledToolNestParent()->toWorld(t->position()) : Vec2();
-    }
-
-    void gesture(Vec2 from, const std::vector<Vec2>& moves) {
-        h().touchDown(from);
-        h().step();
-        Vec2 last = from;
-        for (Vec2 m : moves) {
-            last = from + m;
-            h().touchMove(last);
-            h().step();
-        }
-        h().touchUp(last);
-        h().step();
-    }
-
-    void turnTo(int page) {
-        for (int guard = 0; panel()->getCurrentPage() != page && guard < 10; ++guard) {
-            const float dir = panel()->getCurrentPage() < page ? -1.f : 1.f;
-            gesture(panel()->getBgImg()->position() + Vec2(-100 * dir, 0), {Vec2(60 * dir, 0), Vec2(150 * dir, 0)});
-            h().advanceSeconds(0.3);
-        }
-        ASSERT_EQ(panel()->getCurrentPage(), page);
-    }
 
     // Taps a tool on its page and lets its detail panel slide in.
     PropDetailPanle* openTool(int nest, int page) {
@@ -154,9 +92,7 @@ protected:
     // The icon of variant i in the open detail panel.
     PromDetailIcon* iconOf(int i) {
         PropDetailPanle* pdp = panel()->getPropDetailPanle();
-        if (!pdp) return nullptr;
-        Cell* cell = pdp->getTableView()->cellAt(i);
-        return cell ? dynamic_cast<PromDetailIcon*>(cell->childWithTag(PropDetailPanle::kIconTag)) : nullptr;
+        return pdp ? gt::iconOf(pdp->getTableView()->cellAt(i)) : nullptr;
     }
 
     // Taps variant i in the open detail panel.
@@ -169,31 +105,10 @@ protected:
         h().step();
     }
 
-    // Where the brush lands relative to the finger for the chosen pen.
-    Vec2 penOffset() {
-        const Vec2 far(-3000, -3000);
-        model()->paintStart(layer_, MakeupLayer::kPenZ, far);
-        const Vec2 offset = model()->brushPoint() - far;
-        model()->removePaintPen();
-        return offset;
-    }
-
     // A stroke through the strip whose brush point runs from `from` to `to`
     // (world), in finger moves of 4 units. `during` runs half way.
     void brushStroke(Vec2 from, Vec2 to, const std::function<void()>& during = nullptr) {
-        const Vec2 offset = penOffset();
-        Vec2 touch = from - offset;
-        h().touchDown(touch);
-        h().step();
-        const int moves = std::max(1, int(from.distance(to) / 4));
-        for (int i = 1; i <= moves; ++i) {
-            touch = from + (to - from) * (float(i) / float(moves)) - offset;
-            h().touchMove(touch);
-            h().step();
-            if (i == moves / 2 && during) during();
-        }
-        h().touchUp(touch);
-        h().step();
+        ActivityTest::brushStroke(from, to, gt::penOffset(model(), layer_, MakeupLayer::kPenZ), 4, during);
     }
 
     // The world centre of a painted layer's output, and its stroke rectangle's origin.
@@ -611,23 +526,13 @@ TEST_F(MakeupTest, TheLookIsSavedAndRestoredAfterARestartAndTheFoundationComesBa
 TEST_F(MakeupTest, FromTheHubIntoTheMakeupThroughItsStepsAndOnToTheDressUp) {
     open();
     DataCenterHander::setEnterModelIdx(0);
-    StartLayer::setRememberedRoomPosition(Vec2(centre().x + (2048 - Director::instance().visibleSize().width) / 2 - 25,
-                                               centre().y));
-    auto* hub = new StartLayer(-1);
-    hub->init();
-    hub->autorelease();
-    hub->setBackActive(true);
-    Scene* scene = Scene::create();
-    scene->addChild(hub);
-    h().showScene(scene);
-    h().step();
-    MiniGameNode* entry = hub->entry(3);
-    ASSERT_NE(entry, nullptr);
-    h().tap(worldOf(entry));
-    h().step();
+    StartLayer* hub = showHub(roomShowingFirst());
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->entry(3), nullptr);
+    tapEntry(hub, 3);
     ASSERT_NE(loading(), nullptr);
     h().advanceSeconds(2.0);
-    layer_ = h().find<MakeupLayer>();
+    layer_ = bind(h().find<MakeupLayer>());
     ASSERT_NE(layer_, nullptr);
     EXPECT_EQ(layer_->getMiniGameIdx(), 3);
     h().advanceSeconds(1.2);

@@ -153,4 +153,47 @@ TEST_F(ModelShotsTest, FourPrincessesDressedInBothPresentations) {
     }
 }
 
+// The upper lids are drawn over the face: at rest they must look like the face
+// itself plus lashes, crease and shade, never a lighter patch (a lid band in a
+// flat skin tone shows as a rectangle over a modelled face). The same frame is
+// drawn with and without the lid pictures and compared inside their box.
+TEST_F(ModelShotsTest, EyelidsAtRestNeverLightenTheFace) {
+    open();
+    for (int princess = 0; princess < 4; ++princess) {
+        SCOPED_TRACE("princess " + std::to_string(princess));
+        DataCenterHander::setEnterModelIdx(princess);
+        DressedModel* m = DressedModel::create(false);
+        ASSERT_NE(m, nullptr);
+        Scene* scene = Scene::create();
+        scene->addChild(m);
+        h().showScene(scene);
+        Armature* eyes = m->getEyeArmature();
+        ASSERT_NE(eyes, nullptr);
+        eyes->motion()->pause();  // lids open, as at the start of the loop
+        Bone* lidBone = eyes->bone("1");
+        ASSERT_NE(lidBone, nullptr);
+        Node* lid = lidBone->display(0);
+        ASSERT_NE(lid, nullptr);
+        h().step(2);
+        Retained<Image> with = h().screenshot();
+        const Rect box = worldBox(lid);
+        lid->setVisible(false);
+        h().step();
+        Retained<Image> without = h().screenshot();
+        ASSERT_TRUE(with && without);
+        int lighter = 0, total = 0;
+        for (int y = int(box.minY()) + 1; y < int(box.maxY()) - 1; ++y)
+            for (int x = int(box.minX()) + 1; x < int(box.maxX()) - 1; ++x) {
+                const int row = with->height() - 1 - y;
+                if (x < 0 || row < 0 || x >= with->width() || row >= with->height()) continue;
+                const Color4B a = with->pixel(x, row), b = without->pixel(x, row);
+                ++total;
+                if (a.r + a.g + a.b > b.r + b.g + b.b + 45) ++lighter;
+            }
+        ASSERT_GT(total, 1000);
+        EXPECT_LT(lighter, total / 100) << lighter << " of " << total << " pixels lighter under the lids";
+        h().showScene(Scene::create());
+    }
+}
+
 }  // namespace

@@ -568,6 +568,39 @@ TEST_F(DetailPanelTest, AVariantPulledLeftIsDraggedOutAndDropped) {
     }
 }
 
+// The "none" of a list (a special icon, no picture of its own) found by the
+// monkey: holding it asked for a picture that does not exist, three error
+// lines each time. It is tapped, never dragged.
+TEST_F(DetailPanelTest, TheNoneVariantIsTappedButHasNothingToPullOut) {
+    open();
+    PropDetailPanle* p = panelFor(
+        info0(4, "<key>detailSpecialIcons</key><dict><key>0</key><string>pdp_none.png</string></dict>",
+              "%sdu_necklace_%d.png"),
+        2, 0);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->isDragAble());
+    Cell* cell = p->getTableView()->cellAt(0);
+    const Vec2 at = centreOf(cell);
+    h().log()->clear();
+    h().touchDown(at);
+    h().step();
+    EXPECT_EQ(p->getDragIcon(), nullptr);
+    h().touchMove(at + Vec2(-30, 0));
+    h().step();
+    h().touchUp(at + Vec2(-30, 0));
+    h().step();
+    EXPECT_EQ(owner_->count("drag"), 0u);
+    EXPECT_EQ(h().log()->linesAt(log::Level::Error), std::vector<std::string>{});
+    EXPECT_EQ(h().log()->linesAt(log::Level::Warn), std::vector<std::string>{});
+    h().tap(at);
+    h().step();
+    EXPECT_EQ(owner_->count("click 0"), 1u);
+    // A plain variant still comes out.
+    h().touchDown(centreOf(p->getTableView()->cellAt(1)));
+    h().step();
+    EXPECT_NE(p->getDragIcon(), nullptr);
+}
+
 TEST_F(DetailPanelTest, LockedBrushAndColourVariantsCannotBePulledOut) {
     struct Case {
         const char* name;

@@ -142,7 +142,11 @@ TEST_F(AppShellTest, BannerShowsAndHidesAndIsVisibleToTheQueries) {
 }
 
 TEST_F(AppShellTest, FullScreenAdvertKeepsEveryTouchUntilClosed) {
+    double now = 0;
     for (int action : {31, 42, 135}) {
+        // Past the pacing interval, so each request shows its advert.
+        now += AppShell::kAdvertIntervalSeconds;
+        shell.tick(now);
         // The game holds a finger when the advert appears: that touch is cancelled.
         EXPECT_FALSE(shell.touch(Kind::Down, 0, eng::Vec2(100, 600)));
         cancelled.clear();
@@ -166,6 +170,59 @@ TEST_F(AppShellTest, FullScreenAdvertKeepsEveryTouchUntilClosed) {
         EXPECT_EQ(tap(eng::Vec2(384, 576)), std::make_pair(false, false)) << "the game has the screen again";
     }
     EXPECT_TRUE(sender.sent.empty()) << "an advert answers nothing";
+}
+
+// Requests for a full-screen advert under each pacing: shown at most once a
+// minute by default (the interval counted from the last one shown), never when
+// adverts are off, every time when every request is to be shown.
+TEST_F(AppShellTest, FullScreenAdvertsArePacedByTheHostClock) {
+    struct Step {
+        double at;
+        bool paced, off, every;  // shown under each pacing
+    };
+    const Step steps[] = {
+        {5.0, true, false, true},     // the first request of the session
+        {20.0, false, false, true},   // 15 s later
+        {64.9, false, false, true},   // just short of a minute after the one shown
+        {65.0, true, false, true},    // a minute after it
+        {70.0, false, false, true},
+        {200.0, true, false, true},
+    };
+    const struct {
+        AppShell::AdvertPacing pacing;
+        bool Step::*shown;
+        const char* name;
+    } pacings[] = {{AppShell::AdvertPacing::Paced, &Step::paced, "paced"},
+                   {AppShell::AdvertPacing::Off, &Step::off, "off"},
+                   {AppShell::AdvertPacing::Every, &Step::every, "every"}};
+    for (const auto& p : pacings) {
+        SCOPED_TRACE(p.name);
+        AppShell::Config c = config();
+        c.adverts = p.pacing;
+        AppShell paced(c, sender);
+        paced.setFrameSize(768, 1152);
+        for (const Step& s : steps) {
+            paced.tick(s.at);
+            paced.actionVoid(31, "0");
+            EXPECT_EQ(paced.interstitialShown(), s.*p.shown) << "at " << s.at << " s";
+            // The player closes whatever is shown before the next request.
+            if (paced.interstitialShown()) {
+                EXPECT_TRUE(paced.back());
+            }
+            EXPECT_FALSE(paced.interstitialShown());
+        }
+    }
+    // A request while one is still up shows no second one and does not restart the minute.
+    shell.tick(1.0);
+    shell.actionVoid(42, "0");
+    ASSERT_TRUE(shell.interstitialShown());
+    shell.tick(30.0);
+    shell.actionVoid(31, "0");
+    EXPECT_EQ(shell.modals().size(), 1u);
+    EXPECT_TRUE(shell.back());
+    shell.tick(61.0);
+    shell.actionVoid(135, "0");
+    EXPECT_TRUE(shell.interstitialShown()) << "a minute after the first one, not after the refused one";
 }
 
 TEST_F(AppShellTest, BackClosesTheTopSurfaceBeforeTheGameSeesIt) {

@@ -65,7 +65,7 @@ TEST(HostOptions, EveryFlagInBothForms) {
     HostOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--frame", "tall", "--lang", "zh", "--dpi", "320", "--data-dir", "/tmp/d", "--assets", "pack",
-                       "--seed", "42", "--mute", "--frames", "10", "--shot", "s.png", "--stand-in"},
+                       "--seed", "42", "--mute", "--frames", "10", "--shot", "s.png", "--stand-in", "--no-adverts"},
                       &o, &error))
         << error;
     EXPECT_EQ(o.frame, (FrameSize{1080, 2340}));
@@ -79,6 +79,8 @@ TEST(HostOptions, EveryFlagInBothForms) {
     EXPECT_EQ(o.quitAfterFrames, 10);
     EXPECT_EQ(o.screenshotOnQuit, "s.png");
     EXPECT_TRUE(o.standIn);
+    EXPECT_TRUE(o.noAdverts);
+    EXPECT_FALSE(o.everyAdvert);
 
     HostOptions p;
     ASSERT_TRUE(parse({"--frame=tablet", "--lang=en", "--dpi=96", "--seed=0"}, &p, &error)) << error;
@@ -87,6 +89,11 @@ TEST(HostOptions, EveryFlagInBothForms) {
     EXPECT_TRUE(p.seeded);
     EXPECT_EQ(p.seed, 0u);
     EXPECT_FALSE(p.standIn) << "the game runs unless the stand-in is asked for";
+    EXPECT_FALSE(p.noAdverts) << "adverts are paced, not off, by default";
+    EXPECT_FALSE(p.everyAdvert);
+    HostOptions q;
+    ASSERT_TRUE(parse({"--every-advert"}, &q, &error)) << error;
+    EXPECT_TRUE(q.everyAdvert);
 }
 
 TEST(HostOptions, MistakesGiveOneLineAndChangeNothing) {
@@ -99,6 +106,7 @@ TEST(HostOptions, MistakesGiveOneLineAndChangeNothing) {
         {{"--seed", "1x"}, "--seed"},     {{"--mute=1"}, "takes no value"}, {{"--colour"}, "unknown option"},
         {{"stray"}, "unknown option"},    {{"--data-dir", ""}, "--data-dir"}, {{"--frames", "0"}, "--frames"},
         {{"--frame", "huge"}, "--frame"},
+        {{"--no-adverts", "--every-advert"}, "contradict"}, {{"--no-adverts=1"}, "takes no value"},
     };
     for (const Case& c : cases) {
         HostOptions o;

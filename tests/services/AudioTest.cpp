@@ -200,6 +200,82 @@ TEST_F(AudioTest, FileCutInTheMiddlePlaysTheFramesBeforeTheCut) {
     EXPECT_NEAR(Music::position(), cut, 1e-6);
 }
 
+// A frame-count tag is believed only as far as the bytes can hold the frames it
+// claims: a 2^32 claim on two frames used to keep the decoder busy for a
+// minute while converting its rate. The decoded sound never outgrows the data.
+TEST_F(AudioTest, FrameCountTagsThatTheDataCannotHoldAreIgnored) {
+    // MPEG-2 layer III, 64 kbit/s, 22050 Hz, mono: 208-byte frames, 9 bytes of side info.
+    const unsigned char mpeg2[4] = {0xff, 0xf3, 0x80, 0xc4};
+    // MPEG-1 layer III, 128 kbit/s, 44100 Hz, joint stereo: 417-byte frames, 32 bytes of side info.
+    const unsigned char mpeg1[4] = {0xff, 0xfb, 0x90, 0x44};
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        bool ignored;
+        size_t frames;  // decoded at 44100 Hz when the tag is ignored: every frame is sound
+    } cases[] = {
+        {"mpeg2-info-huge.mp3", svc::mpegFrame(mpeg2, 208, 9, "Info", 0xFAFFFF06u) + svc::mpegFrame(mpeg2, 208), true,
+         2 * 576 * 2},
+        {"mpeg2-info-max.mp3", svc::mpegFrame(mpeg2, 208, 9, "Info", 0xFFFFFFFFu) + svc::mpegFrame(mpeg2, 208), true,
+         2 * 576 * 2},
+        {"mpeg1-xing-huge.mp3",
+         svc::mpegFrame(mpeg1, 417, 32, "Xing", 0x7FFFFFFFu) + svc::mpegFrame(mpeg1, 417) + svc::mpegFrame(mpeg1, 417),
+         true, 3 * 1152},
+        {"mpeg2-info-honest.mp3", svc::mpegFrame(mpeg2, 208, 9, "Info", 2) + svc::mpegFrame(mpeg2, 208) +
+                                      svc::mpegFrame(mpeg2, 208),
+         false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        svc::writeFile(dir_ / c.name, c.bytes);
+        const ByteBuffer bytes(c.bytes.begin(), c.bytes.end());
+
+        Pcm pcm;
+        std::string err;
+        bool ignored = !c.ignored;
+        decodeMp3(bytes, 44100, 44100 * 60, pcm, err, &ignored);
+        EXPECT_EQ(ignored, c.ignored);
+        if (c.ignored) {
+            EXPECT_EQ(pcm.frames(), c.frames) << "the tag frame decodes as sound, nothing trimmed by its claim";
+        }
+        // At most 1152 samples per frame, doubled by the rate conversion.
+        EXPECT_LE(pcm.frames(), 3u * 1152 * 2);
+
+        log::Capture capture;
+        const double length = Effects::duration(c.name);
+        EXPECT_LE(length, 3 * 1152 * 2 / 44100.0);
+        EXPECT_EQ(capture.count("frame-count tag claims more frames than the file holds"), c.ignored ? 1u : 0u);
+
+        if (Music::play(c.name, false)) {
+            frames(framesFor(0.2));
+            EXPECT_FALSE(Music::isPlaying()) << "the stream ends with its data";
+        }
+    }
+}
+
+TEST(Mp3Bounds, TheLargestClaimOfAnyTagCountsAndFlagsDecideWhetherACountIsThere) {
+    const auto announced = [](const std::string& s) {
+        return mp3AnnouncedFrames(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+    };
+    const std::string count = std::string("\0\0\0\1", 4);
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint64_t frames;
+    } cases[] = {
+        {"none", std::string(64, 'x'), 0},
+        {"info", "ab" + std::string("Info") + count + std::string("\0\0\1\0", 4), 256},
+        {"no count flag", std::string("Xing") + std::string("\0\0\0\2", 4) + std::string("\xff\xff\xff\xff", 4), 0},
+        {"cut after the word", std::string("Info") + count, 0},
+        {"largest wins", std::string("Xing") + count + std::string("\0\0\0\5", 4) + "Info" + count +
+                             std::string("\0\1\0\0", 4),
+         65536},
+    };
+    for (const auto& c : cases) EXPECT_EQ(announced(c.bytes), c.frames) << c.name;
+    EXPECT_EQ(mp3MaxFramesIn(0), 1u);
+    EXPECT_EQ(mp3MaxFramesIn(416), 27u);
+}
+
 TEST_F(AudioTest, OtherRatesAndMonoAreConverted) {
     svc::writeFile(dir_ / "low.mp3", svc::makeMp3(0.5, 22050, 1));
     double low = Effects::duration("low.mp3");

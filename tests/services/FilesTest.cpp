@@ -1,8 +1,12 @@
 // Files: the search-folder walk, reading limits, the writable folder, atomic
 // writes (including a crash between the write and the rename) and set-aside.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "TestSupport.h"
 #include "core/Log.h"
@@ -230,6 +234,61 @@ TEST_F(FilesTest, StoredListenerHearsEveryChangeThatReachedStorageAndNoFailure) 
     heard.clear();
     ASSERT_TRUE(Files::writeAtomic(a, std::string("two")));
     EXPECT_TRUE(heard.empty());
+}
+
+// Something other than a file where a save goes used to make every save of the
+// session fail; it is set aside like a damaged file and the save goes through.
+TEST_F(FilesTest, WhatIsNotAFileAtASavePathIsSetAsideAndTheWriteGoesThrough) {
+    const struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> occupy;
+        const char* at;  // where the obstacle stands: the path or its temporary name
+    } cases[] = {
+        {"empty folder", [](const std::string& p) { std::filesystem::create_directory(p); }, ""},
+        {"folder with files",
+         [](const std::string& p) {
+             std::filesystem::create_directory(p);
+             svc::writeFile(p + "/inside.txt", "kept");
+         },
+         ""},
+        {"dangling link", [](const std::string& p) { std::filesystem::create_symlink(p + ".nowhere", p); }, ""},
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, ""},
+        {"folder at the temporary name",
+         [](const std::string& p) {
+             std::filesystem::create_directory(p);
+             svc::writeFile(p + "/inside.txt", "kept");
+         },
+         ".tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        svc::TempDir dir;
+        const std::string path = dir / "preferences.plist";
+        const std::string obstacle = path + c.at;
+        c.occupy(obstacle);
+        EXPECT_EQ(Files::entryAt(obstacle), Files::Entry::Other);
+
+        log::Capture capture;
+        ASSERT_TRUE(Files::writeAtomic(path, std::string("saved")));
+        EXPECT_EQ(svc::readFile(path), "saved");
+        EXPECT_EQ(Files::entryAt(path), Files::Entry::File);
+        EXPECT_EQ(capture.count(obstacle + " is not a regular file; kept as " + obstacle + ".bad"), 1u);
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::symlink_status(obstacle + ".bad", ec).type() != std::filesystem::file_type::not_found);
+        if (svc::fileExists(obstacle + ".bad/inside.txt")) {
+            EXPECT_EQ(svc::readFile(obstacle + ".bad/inside.txt"), "kept") << "the folder is kept whole";
+        } else {
+            EXPECT_NE(c.name, std::string("folder with files"));
+        }
+        EXPECT_FALSE(svc::fileExists(path + ".tmp"));
+
+        // The next save is an ordinary one and leaves the kept copy alone.
+        capture.clear();
+        ASSERT_TRUE(Files::writeAtomic(path, std::string("again")));
+        EXPECT_EQ(svc::readFile(path), "again");
+        EXPECT_TRUE(capture.lines().empty());
+    }
+    EXPECT_EQ(Files::entryAt(dir_ / "absent"), Files::Entry::None);
 }
 
 TEST_F(FilesTest, SetAsideNumbersCopiesAndNeverOverwrites) {

@@ -1,6 +1,8 @@
 // Preferences: defaults, persistence across a restart, kinds, damaged files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TestSupport.h"
 #include "core/Log.h"
 #include "services/Files.h"
@@ -186,6 +188,38 @@ TEST_F(PrefsTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
         ASSERT_TRUE(p.flush());
         EXPECT_EQ(Prefs(path).getInt("goldCoins_nums_byRvt"), 40);
         EXPECT_EQ(svc::readFile(path + ".bad-2"), c.bytes);
+    }
+}
+
+// A folder where the preferences file belongs: before the first load and
+// appearing in the middle of a session. Either way gold keeps being saved.
+TEST_F(PrefsTest, AFolderAtThePreferencesPathIsSetAsideAndSavingGoesOn) {
+    for (bool beforeLoad : {true, false}) {
+        SCOPED_TRACE(beforeLoad ? "there at launch" : "appears later");
+        svc::TempDir dir;
+        Files::setWritableFolder(dir.path());
+        Prefs::resetShared();
+        const std::string path = dir / Prefs::kFileName;
+        auto occupy = [&] {
+            std::filesystem::remove(path);
+            std::filesystem::create_directory(path);
+            svc::writeFile(path + "/left.txt", "whatever was there");
+        };
+        if (beforeLoad) occupy();
+        log::Capture capture;
+        Prefs& p = Prefs::shared();
+        EXPECT_EQ(p.getInt("goldCoins_nums_byRvt", 7), 7);
+        p.setInt("goldCoins_nums_byRvt", 1);
+        ASSERT_TRUE(p.flush());
+        if (!beforeLoad) {
+            occupy();
+            p.setInt("goldCoins_nums_byRvt", 40);
+            ASSERT_TRUE(p.flush());
+        }
+        EXPECT_TRUE(capture.contains("not a regular file"));
+        EXPECT_EQ(svc::readFile(path + ".bad/left.txt"), "whatever was there");
+        Prefs::resetShared();
+        EXPECT_EQ(Prefs::shared().getInt("goldCoins_nums_byRvt"), beforeLoad ? 1 : 40);
     }
 }
 

@@ -58,4 +58,21 @@ inline std::string makeMp3(double seconds, int rate = 44100, int channels = 1, d
     return std::string(reinterpret_cast<char*>(out.data()), size_t(used + tail));
 }
 
+// A silent MPEG audio frame of `size` bytes behind the 4 header bytes; with
+// `tag` ("Xing" or "Info") it is a frame-count tag frame announcing `frames`,
+// the tag placed after `sideInfo` bytes as decoders look for it.
+inline std::string mpegFrame(const unsigned char header[4], size_t size, size_t sideInfo = 0,
+                             const char* tag = nullptr, uint32_t frames = 0) {
+    std::string f(size, '\0');
+    for (int i = 0; i < 4; ++i) f[size_t(i)] = char(header[i]);
+    if (tag) {
+        size_t at = 4 + sideInfo;
+        f.replace(at, 4, tag, 4);
+        const unsigned char fields[8] = {0, 0, 0, 1, uint8_t(frames >> 24), uint8_t(frames >> 16),
+                                         uint8_t(frames >> 8), uint8_t(frames)};
+        f.replace(at + 4, 8, reinterpret_cast<const char*>(fields), 8);
+    }
+    return f;
+}
+
 }  // namespace svc

@@ -303,6 +303,43 @@ def portrait(n, size=150, bg=None):
 
 # ------------------------------------------------------------------ the armature file
 
+# Idle loop per princess: length (frames), wave start, blink frame, first sway direction.
+IDLE = [(72, 20, 50, 1), (82, 46, 16, -1), (66, 4, 34, 1), (90, 60, 72, -1)]
+
+# The selection screen places each name plate at a fixed offset from the
+# centre of its princess's box (80, 60, 40 and 45 units up). A ground picture
+# under the feet, a faint floor shadow, extends each box downwards (and, for
+# the two side princesses, outwards) so that the centre falls low enough for
+# the plate to sit on the bodice below the chin, and so that the side figures
+# stand far enough in for their faces to stay on a tall phone's narrow screen.
+# (below the feet, left, right) in figure pixels
+GROUND = [(166, 0, 0), (126, 56, 0), (86, 0, 56), (96, 0, 0)]
+
+
+def ground_rect(n):
+    below, left, right = GROUND[n]
+    x0, y0, w, h = PARTS["body"]
+    return (x0 - left, FIG_H - 30, w + left + right, 30 + below)
+
+
+def ground_picture(n):
+    x0, y0, w, h = ground_rect(n)
+    cv = Canvas(w, h)
+    ctx = cv.ctx
+    cx = CX - x0
+    # a soft shadow on the floor round the feet; alpha stays under the touch test's 50
+    g = radial(cx, 30, 110, [(0, (0.45, 0.2, 0.35, 0.16)), (1, (0.45, 0.2, 0.35, 0.0))])
+    ctx.save()
+    ctx.translate(0, 30)
+    ctx.scale(1.0, 0.22)
+    ctx.translate(0, -30)
+    ctx.new_path()
+    ctx.arc(cx, 30, 110, 0, 2 * math.pi)
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.restore()
+    return cv
+
 def rukou_armature(n, fps=24):
     """Bones, displays and the idle movement of the selection figure n."""
     def anchor(name, bx, by):
@@ -328,6 +365,11 @@ def rukou_armature(n, fps=24):
         ax, ay = anchor(part_name, bx, by)
         return {"image": pre + part_name + ".png", "anchorX": round(ax, 4), "anchorY": round(ay, 4)}
 
+    def ground_disp():
+        x0, y0, w, h = ground_rect(n)
+        return {"image": pre + "ground.png", "anchorX": round((CX - x0) / float(w), 4),
+                "anchorY": round(((y0 + h) - FIG_H) / float(h), 4)}
+
     bones = [
         bone("body", "", (0, 0), 1, [disp("body", CX, FIG_H)]),
         bone("head", "body", neck, 4, [disp("head", CX, NECK_Y)]),
@@ -337,28 +379,36 @@ def rukou_armature(n, fps=24):
         bone("eyes", "head", eyes, 5, [disp("eyesOpen", CX, EYES_Y), disp("eyesClosed", CX, EYES_Y)], neck),
         bone("hairFront", "head", headtop, 6, [disp("hairFront", CX, 80)], neck),
         bone("tiara", "head", tiara, 7, [disp("tiara", CX, 70)], neck),
+        bone("ground", "", (0, 0), 0, [ground_disp()]),
     ]
     # parents first
-    order = ["body", "head", "hairBack", "armL", "armR", "eyes", "hairFront", "tiara"]
+    order = ["ground", "body", "head", "hairBack", "armL", "armR", "eyes", "hairFront", "tiara"]
     bones = sorted(bones, key=lambda b: order.index(b["name"]))
     e = "sineInOut"
+    # Each princess has her own loop: its length, where her wave and her blink
+    # fall and which way she sways first, so the four never move in step.
+    L, wave, blink, sway = IDLE[n]
+    h = L // 2
     tl = {
-        "body": [{"frame": 0, "rotation": -2, "easing": e}, {"frame": 36, "rotation": 2, "easing": e}, {"frame": 72, "rotation": -2}],
-        "head": [{"frame": 0, "rotation": 1.5, "easing": e}, {"frame": 36, "rotation": -1.5, "easing": e}, {"frame": 72, "rotation": 1.5}],
-        "armL": [{"frame": 0, "rotation": 6, "easing": e}, {"frame": 36, "rotation": -6, "easing": e}, {"frame": 72, "rotation": 6}],
-        "armR": [{"frame": 0, "rotation": 6, "easing": e}, {"frame": 20, "rotation": -6, "easing": e},
-                 {"frame": 26, "rotation": -70, "easing": e}, {"frame": 30, "rotation": -50, "easing": e},
-                 {"frame": 34, "rotation": -70, "easing": e}, {"frame": 40, "rotation": -6, "easing": e},
-                 {"frame": 72, "rotation": 6}],
-        "hairBack": [{"frame": 0, "rotation": 0, "easing": e}, {"frame": 6, "rotation": -3, "easing": e},
-                     {"frame": 42, "rotation": 3, "easing": e}, {"frame": 72, "rotation": 0}],
-        "hairFront": [{"frame": 0, "rotation": 0, "easing": e}, {"frame": 6, "rotation": -3, "easing": e},
-                      {"frame": 42, "rotation": 3, "easing": e}, {"frame": 72, "rotation": 0}],
-        "eyes": [{"frame": 0, "display": 0, "easing": "hold"}, {"frame": 50, "display": 1, "easing": "hold"},
-                 {"frame": 54, "display": 0, "easing": "hold"}, {"frame": 72, "display": 0}],
-        "tiara": [{"frame": 0, "opacity": 255, "easing": e}, {"frame": 60, "opacity": 255, "easing": e},
-                  {"frame": 66, "opacity": 200, "easing": e}, {"frame": 72, "opacity": 255}],
+        "body": [{"frame": 0, "rotation": -2 * sway, "easing": e}, {"frame": h, "rotation": 2 * sway, "easing": e},
+                 {"frame": L, "rotation": -2 * sway}],
+        "head": [{"frame": 0, "rotation": 1.5 * sway, "easing": e}, {"frame": h, "rotation": -1.5 * sway, "easing": e},
+                 {"frame": L, "rotation": 1.5 * sway}],
+        "armL": [{"frame": 0, "rotation": 6 * sway, "easing": e}, {"frame": h, "rotation": -6 * sway, "easing": e},
+                 {"frame": L, "rotation": 6 * sway}],
+        "armR": [{"frame": 0, "rotation": 6, "easing": e}, {"frame": wave, "rotation": -6, "easing": e},
+                 {"frame": wave + 6, "rotation": -70, "easing": e}, {"frame": wave + 10, "rotation": -50, "easing": e},
+                 {"frame": wave + 14, "rotation": -70, "easing": e}, {"frame": wave + 20, "rotation": -6, "easing": e},
+                 {"frame": L, "rotation": 6}],
+        "hairBack": [{"frame": 0, "rotation": 0, "easing": e}, {"frame": 6, "rotation": -3 * sway, "easing": e},
+                     {"frame": h + 6, "rotation": 3 * sway, "easing": e}, {"frame": L, "rotation": 0}],
+        "hairFront": [{"frame": 0, "rotation": 0, "easing": e}, {"frame": 6, "rotation": -3 * sway, "easing": e},
+                      {"frame": h + 6, "rotation": 3 * sway, "easing": e}, {"frame": L, "rotation": 0}],
+        "eyes": [{"frame": 0, "display": 0, "easing": "hold"}, {"frame": blink, "display": 1, "easing": "hold"},
+                 {"frame": blink + 4, "display": 0, "easing": "hold"}, {"frame": L, "display": 0}],
+        "tiara": [{"frame": 0, "opacity": 255, "easing": e}, {"frame": L - 12, "opacity": 255, "easing": e},
+                  {"frame": L - 6, "opacity": 200, "easing": e}, {"frame": L, "opacity": 255}],
     }
     return {"format": 1, "fps": fps, "armatures": [{
         "name": "rukou%d" % n, "bones": bones,
-        "animations": [{"name": "idle", "frames": 72, "loop": True, "blendFrames": 6, "timelines": tl}]}]}
+        "animations": [{"name": "idle", "frames": L, "loop": True, "blendFrames": 6, "timelines": tl}]}]}

@@ -19,12 +19,15 @@ SAFE = (212.0, 734.0, 1018.0)
 
 
 class Piece:
-    def __init__(self, path, strands=(), shade=0.0, contour_below=None):
+    def __init__(self, path, strands=(), shade=0.0, contour_below=None, shine=(), merge=False):
         self.path = path          # fn(ctx): closed path(s)
         self.strands = strands    # list of point lists (open curves)
+        self.shine = shine        # point lists of the light streaks on this piece
         self.shade = shade        # extra darkness of this piece in the clip (0 ... 0.3)
         # the contour is drawn only below this height (its upper edge lies over the back hair)
         self.contour_below = contour_below
+        # a merged piece continues the hair drawn before it: no seam where it lies over that hair
+        self.merge = merge
 
 
 def superellipse(cx, cy, rx, ry, n=3.0, steps=64, y_min=None):
@@ -40,15 +43,17 @@ def superellipse(cx, cy, rx, ry, n=3.0, steps=64, y_min=None):
     return pts
 
 
-def cap_back():
-    """The hair behind the crown: covers the head-wear rectangle x 255...704, y 698...880."""
-    pts = superellipse(482, 780, 248, 170, 3.0)
+def cap_back(crown=1.0):
+    """The hair behind the crown: covers the head-wear rectangle x 255...704, y 698...880.
+    crown < 1 lowers the top of the head (pictures whose box ends lower)."""
+    pts = superellipse(482, 780, 248, 170 * crown, 3.0)
 
     def path(c):
         smooth_closed(c, pts, 0.3)
         # soft lobes along the crown round off the top line
         for x, y, r in ((300, 905, 60), (390, 935, 62), (482, 945, 62), (574, 935, 62), (664, 905, 60)):
-            circle(c, x, y, r)
+            c.new_sub_path()
+            c.arc(x, 780 + (y - 780) * crown, r * crown, 0, 2 * math.pi)
     return Piece(path,
                  [[(300, 860), (390, 925), (482, 940)], [(664, 860), (574, 925), (482, 940)],
                   [(250, 760), (280, 850)], [(714, 760), (684, 850)]])
@@ -81,7 +86,7 @@ def curtain(x_l, x_r, y_end, wave=0.0, flare=0.0, top=820.0, scallop=0, n_strand
             y = top + 40 + (y_end + 30 - top - 40) * u
             s.append((x0 + (t - 0.5) * flare * 2 * u + math.sin(u * math.pi * 3 + seed) * wave, y))
         strands.append(s)
-    return Piece(lambda c: smooth_closed(c, pts, 0.4), strands)
+    return Piece(lambda c: smooth_closed(c, pts, 0.4), strands, merge=True)
 
 
 def tube(center, half, shade=0.0, rings=0):
@@ -98,7 +103,14 @@ def tube(center, half, shade=0.0, rings=0):
     else:
         strands.append([((l[0] + c_[0]) / 2, (l[1] + c_[1]) / 2) for l, c_ in zip(left, center)])
         strands.append([((r[0] + c_[0]) / 2, (r[1] + c_[1]) / 2) for r, c_ in zip(right, center)])
-    return Piece(lambda c: smooth_closed(c, pts, 0.5), strands, shade)
+        # finer strands between them, so a lock reads as many hairs
+        strands.append([((3 * l[0] + c_[0]) / 4, (3 * l[1] + c_[1]) / 4) for l, c_ in zip(left[1:-1], center[1:-1])])
+        strands.append([((3 * r[0] + c_[0]) / 4, (3 * r[1] + c_[1]) / 4) for r, c_ in zip(right[1:-1], center[1:-1])])
+    # a streak of light down the upper part of the lock, on its lit (left) side
+    lit = left if left[0][0] <= right[0][0] else right
+    m = max(2, n // 2 + 1)
+    shine = [[((2 * a[0] + c_[0]) / 3, (2 * a[1] + c_[1]) / 3) for a, c_ in zip(lit[:m], center[:m])]]
+    return Piece(lambda c: smooth_closed(c, pts, 0.5), strands, shade, shine=shine)
 
 
 def blob(cx, cy, rx, ry, shade=0.0, swirl=True):
@@ -107,15 +119,43 @@ def blob(cx, cy, rx, ry, shade=0.0, swirl=True):
 
 
 def curls_column(x, y_top, y_bot, r, shade=0.0):
+    """A ringlet: a corkscrew of coils from y_top down to y_bot, each coil a
+    tilted loop over the one above it, narrowing to a curled tip."""
     pieces = []
-    n = max(2, int((y_top - y_bot) / (r * 1.4)))
+    n = max(3, int((y_top - y_bot) / (r * 0.95)) + 1)
+    tilt = -0.38
     for i in range(n):
         t = i / float(n - 1)
         y = y_top + (y_bot - y_top) * t
-        xx = x + (r * 0.35 if i % 2 else -r * 0.35)
-        rr = r * (1.0 - 0.3 * t)
-        pieces.append(Piece(lambda c, xx=xx, y=y, rr=rr: circle(c, xx, y, rr),
-                            [[(xx - rr * 0.6, y + rr * 0.1), (xx, y + rr * 0.5), (xx + rr * 0.5, y)]], shade))
+        rx = r * (1.0 - 0.38 * t)
+        ry = rx * 0.62
+        xx = x + math.sin(t * math.pi * 1.5) * r * 0.12
+
+        def coil(c, xx=xx, y=y, rx=rx, ry=ry):
+            c.save()
+            c.translate(xx, y)
+            c.rotate(tilt)
+            c.scale(1.0, ry / rx)
+            c.new_sub_path()
+            c.arc(0, 0, rx, 0, 2 * math.pi)
+            c.restore()
+
+        ca, sa = math.cos(tilt), math.sin(tilt)
+
+        def on(a, k=1.0, xx=xx, y=y, rx=rx, ry=ry):
+            px, py = math.cos(a) * rx * k, math.sin(a) * ry * k
+            return (xx + px * ca - py * sa, y + px * sa + py * ca)
+        # the coil's front edge (where hair turns towards the viewer) and two inner strands
+        strands = [[on(math.pi * (1.05 + 0.9 * j / 8.0), 0.78) for j in range(9)],
+                   [on(math.pi * (1.1 + 0.8 * j / 8.0), 0.45) for j in range(9)]]
+        shine = [[on(math.pi * (0.55 + 0.35 * j / 4.0), 0.62) for j in range(5)]]
+        pieces.append(Piece(coil, strands, shade, shine=shine))
+    # the curled tip under the last coil
+    tip_y = y_bot - r * 0.45
+    tx = x + math.sin(math.pi * 1.5) * r * 0.12
+    pts = [(tx - r * 0.35, y_bot), (tx - r * 0.1, tip_y - r * 0.1), (tx + r * 0.32, tip_y - r * 0.28),
+           (tx + r * 0.18, tip_y + r * 0.02), (tx + r * 0.3, y_bot)]
+    pieces.append(Piece(lambda c, pts=pts: smooth_closed(c, pts, 0.5), [], shade))
     return pieces
 
 
@@ -326,7 +366,9 @@ def own_back(k):
     ps = [cap, curtain(254, 710, 250, wave=22, flare=10, n_strands=8, seed=2.0)]   # big curls, half up
     for x in (268, 344, 420, 544, 620, 696):
         ps += curls_column(x, 520, 220, 44)
-    ps.append(blob(482, 930, 80, 50, 0.05))
+    half_up = blob(482, 930, 80, 50, 0.05)
+    half_up.merge = True   # the gathered hair rises out of the crown, no ring drawn across it
+    ps.append(half_up)
     return ps
 
 
@@ -398,8 +440,20 @@ def render_lines(pieces, fr, ink=rgb(58, 28, 36), width=3.2):
     ctx.rectangle(SAFE[0] - 3, -10, SAFE[1] - SAFE[0] + 6, SAFE[2] + 13)
     ctx.clip()
     # contours: each piece outlined where it is not covered by a later piece
-    for p in pieces:
-        if p.contour_below is not None:
+    for i, p in enumerate(pieces):
+        if p.merge and i > 0:
+            # the contour only outside the pieces before it
+            ctx.push_group()
+            line(ctx, p.path, ink, fr.px(width) * 2, 0.9)
+            ctx.set_operator(cairo.OPERATOR_DEST_OUT)
+            for q in pieces[:i]:
+                ctx.new_path()
+                q.path(ctx)
+                ctx.set_source_rgba(0, 0, 0, 1)
+                ctx.fill()
+            ctx.pop_group_to_source()
+            ctx.paint()
+        elif p.contour_below is not None:
             ctx.save()
             ctx.new_path()
             ctx.rectangle(-100, -2000, 2000, p.contour_below + 2000)
@@ -422,6 +476,19 @@ def render_lines(pieces, fr, ink=rgb(58, 28, 36), width=3.2):
         ctx.clip()
         for s in p.strands:
             line(ctx, lambda c, s=s: smooth_open(c, s), ink, fr.px(2.0), 0.45)
+        ctx.restore()
+    # the light streaks of the locks and coils, each inside its own piece
+    for p in pieces:
+        if not p.shine:
+            continue
+        ctx.save()
+        ctx.new_path()
+        p.path(ctx)
+        ctx.clip()
+        for sh in p.shine:
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+            line(ctx, lambda c, sh=sh: smooth_open(c, sh), (1, 1, 1), fr.px(5.0), 0.45)
+            line(ctx, lambda c, sh=sh: smooth_open(c, sh), (1, 1, 1), fr.px(2.0), 0.55)
         ctx.restore()
     # shine: a soft white band across the crown
     ctx.save()

@@ -9,6 +9,15 @@ from .art_base import Frame, paint, line, body, rgb, darker, harden_surface
 from .style import Canvas, ellipse, circle, P
 
 HONEY = rgb(226, 170, 90)
+# Thumbnail colours: each style is shown in its own shade, so the list reads as
+# different hairdos at a glance (in play the style takes the princess's colour).
+THUMB_COLOURS = [HONEY, rgb(150, 80, 40), rgb(240, 90, 150), rgb(150, 110, 220), rgb(200, 70, 30),
+                 rgb(235, 225, 200), rgb(60, 45, 70), rgb(90, 170, 200), rgb(250, 140, 60), rgb(190, 60, 110),
+                 rgb(120, 70, 160), rgb(230, 190, 120)]
+
+
+def thumb_colour(n):
+    return THUMB_COLOURS[n % len(THUMB_COLOURS)]
 
 
 def clip_picture(pieces, front):

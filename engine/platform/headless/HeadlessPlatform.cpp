@@ -140,6 +140,7 @@ bool HeadlessPlatform::buildScreen(int width, int height) {
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gl::resetState();
+    gl::setScreenFramebuffer(fbo);
     fbo_ = fbo;
     colorTex_ = tex;
     depthRb_ = depth;

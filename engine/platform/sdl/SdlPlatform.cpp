@@ -83,6 +83,7 @@ bool SdlPlatform::init(const Options& options) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     gl::setContextAvailable(true);
     gl::resetState();
+    gl::setScreenFramebuffer(0);
     updateFrameSize();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     log::tagged(log::Level::Info, "Window", "%d x %d pixels, %s", frameW_, frameH_, renderer ? renderer : "?");

@@ -39,13 +39,14 @@ def gauge_frame():
     cv = Canvas(GW, GH)
     ctx = cv.ctx
     gold, gd = rgb(255, 205, 70), rgb(175, 120, 25)
-    # pink satin bow below (rows 172 ... 252)
+    # a small pink satin bow tucked under the locket's tip (rows 168 ... 206): the rows
+    # below stay clear, so the bow never lies over the panel under the gauge
     for sg in (-1, 1):
-        body(ctx, lambda c, sg=sg: smooth_closed(c, [(80, 196), (80 + sg * 58, 176), (80 + sg * 66, 214), (80 + sg * 30, 220)], 0.6),
-             rgb(255, 140, 180), 2.2)
-        body(ctx, lambda c, sg=sg: poly(c, [(80 + sg * 4, 200), (80 + sg * 30, 246), (80 + sg * 16, 248), (80 + sg * 2, 210)]),
-             rgb(240, 110, 160), 1.8)
-    body(ctx, lambda c: ellipse(c, 80, 198, 12, 10), rgb(255, 120, 170), 1.8)
+        body(ctx, lambda c, sg=sg: poly(c, [(80 + sg * 3, 180), (80 + sg * 20, 204), (80 + sg * 11, 206), (80 + sg * 1, 188)]),
+             rgb(240, 110, 160), 1.6)
+        body(ctx, lambda c, sg=sg: smooth_closed(c, [(80, 178), (80 + sg * 34, 166), (80 + sg * 38, 190), (80 + sg * 17, 192)], 0.6),
+             rgb(255, 140, 180), 1.8)
+    body(ctx, lambda c: ellipse(c, 80, 180, 8, 7), rgb(255, 120, 170), 1.6)
     # gold filigree locket round the window
     outer = lambda c: (c.save(), c.translate(80, 126), c.scale(1.28, 1.3), heart(c, 0, 0, 90), c.restore())
     inner = window_path

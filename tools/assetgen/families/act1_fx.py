@@ -125,8 +125,9 @@ EFFECTS = {
                               (255, 190, 64, 230), (255, 90, 25, 0), additive=True, space="grouped"),
     "spa_huasa": emitter("ptc_drop.png", 120, -1, 120, (0.6, 0.15), (270, 15), (260, 40), (0, -600), (10, 4), (10, 4), (6, 2),
                          (190, 230, 255, 230), (215, 240, 255, 0)),
-    "spa_dryer": emitter("ptc_steam.png", 40, -1, 60, (0.45, 0.1), (180, 15), (220, 40), (0, 0), (4, 8), (18, 6), (60, 15),
-                         (255, 215, 150, 115), (255, 180, 130, 0), space="grouped"),
+    # warm air out of the dryer's nozzle: rosy puffs that grow as they blow, strong enough to see on the hair
+    "spa_dryer": emitter("ptc_steam.png", 60, -1, 70, (0.6, 0.1), (180, 14), (240, 40), (0, 0), (4, 10), (26, 8), (96, 20),
+                         (255, 170, 130, 215), (255, 150, 190, 0), space="grouped"),
     "proSwitch": emitter("ptc_sparkle.png", 60, 0.5, 80, (0.9, 0.3), (90, 180), (60, 30), (0, -40), (80, 80), (36, 12), (6, 4),
                          (255, 240, 150, 255), (255, 155, 230, 0), additive=True, spin=(0, 0, 180, 90), c0s=(0, 15, 100, 0)),
     "brush_effect": emitter("ptc_sparkle.png", 40, -1, 60, (0.5, 0.2), (90, 180), (30, 15), (0, -30), (10, 10), (24, 8), (4, 0),

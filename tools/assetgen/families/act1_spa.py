@@ -143,23 +143,34 @@ def hair_frame():
     return Frame(640, 680, 1.0, HX0, HY0 + 680)
 
 
+def bath_updo(k, wet):
+    """Hair pinned up for the bath: smooth over the head into a bun on the
+    crown, close at the sides so the candles beside her head stay in view."""
+    cap = HR.Piece(lambda c: smooth_closed(c, HR.superellipse(482, 690, 186, 200, 2.4, y_min=560), 0.4),
+                   [[(482, 860), (420, 835), (345, 760), (315, 640)], [(482, 860), (544, 835), (619, 760), (649, 640)],
+                    [(482, 860), (455, 850), (400, 800)], [(482, 860), (509, 850), (564, 800)]])
+    r = 40 if wet else 50
+    bun = HR.Piece(lambda c: ellipse(c, 482, 884, r * 1.45, r * 0.9),
+                   [[(482 - r * 1.1, 880), (482 - r * 0.3, 884 + r * 0.6), (482 + r * 0.9, 890)],
+                    [(482 - r * 0.8, 872), (482, 864), (482 + r * 1.0, 876)]],
+                   shine=[[(482 - r * 0.9, 890), (482 - r * 0.4, 884 + r * 0.55), (482 + r * 0.2, 884 + r * 0.7)]])
+    return [cap, bun]
+
+
 def spa_pieces(k, state):
-    cap = HR.cap_back()
-    if state == 0:      # loose natural, resting on the shoulders
-        ps = [cap, HR.curtain(262, 702, 400, wave=10, flare=16, scallop=7, n_strands=9, seed=k)]
-    elif state == 1:    # wet, sleek, close to the head
-        ps = [HR.Piece(lambda c: smooth_closed(c, HR.superellipse(482, 720, 200, 190, 2.6), 0.4),
-                       [[(482, 905), (400, 840), (340, 700)], [(482, 905), (564, 840), (624, 700)]]),
-              HR.curtain(292, 672, 410, flare=4, n_strands=7, seed=k)]
-    elif state == 2:    # blow-dried, fluffy and full
-        ps = [cap, HR.curtain(240, 724, 310, wave=22, flare=30, scallop=9, n_strands=11, seed=k + 1)]
-        for x, y in ((240, 600), (724, 600), (250, 420), (714, 420)):
-            ps.append(HR.blob(x, y, 50, 60))
-    else:               # styled soft curls with a side sweep
-        ps = [cap, HR.curtain(262, 702, 450, wave=8, flare=10, n_strands=7, seed=k)]
-        for x in (262, 330, 634, 702):
-            ps += HR.curls_column(x, 560, 320, 40)
-        ps.append(HR.Piece(lambda c: smooth_closed(c, [(330, 820), (420, 890), (560, 880), (650, 800), (600, 830), (470, 840)], 0.5)))
+    # the picture's box ends at hu y 933: the crown is lowered to fit inside it
+    cap = HR.cap_back(crown=0.62)
+    if state == 0:      # pinned up for the bath
+        ps = bath_updo(k, False)
+    elif state == 1:    # wet: darker, sleeker, the bun tighter
+        ps = bath_updo(k, True)
+    elif state == 2:    # blow-dried: let down, fluffy and full
+        ps = [cap, HR.curtain(226, 738, 290, wave=26, flare=44, scallop=11, n_strands=12, seed=k + 1),
+              HR.curtain(250, 714, 330, wave=18, flare=30, scallop=9, n_strands=9, seed=k + 2.5)]
+    else:               # styled: glossy ringlets falling from a smooth crown
+        ps = [cap, HR.curtain(262, 702, 470, wave=8, flare=10, n_strands=7, seed=k)]
+        for x, top in ((268, 600), (336, 560), (628, 560), (696, 600)):
+            ps += HR.curls_column(x, top, 300, 40)
     return ps
 
 
@@ -218,15 +229,27 @@ def spa_hair(k, state):
 
 
 def conditioner(hair_img):
+    """Thick cream over the hair: near-opaque white with lilac ridges and tiny
+    bubbles, so each stroke reads clearly on every hair colour."""
     a = np.asarray(hair_img, dtype=np.float32)
-    al = np.where(a[..., 3] > 0, a[..., 3] / 255.0 * 200, 0)
-    out = np.zeros(a.shape, dtype=np.uint8)
-    yy = np.linspace(0, 1, a.shape[0])[:, None]
-    xx = np.linspace(0, 1, a.shape[1])[None, :]
-    sheen = 0.5 + 0.5 * np.sin((xx * 9 + yy * 5) * math.pi)
-    out[..., 0] = (235 + 20 * sheen).clip(0, 255)
-    out[..., 1] = (228 + 20 * sheen).clip(0, 255)
-    out[..., 2] = 250
+    h, w = a.shape[:2]
+    yy = np.arange(h, dtype=np.float32)[:, None]
+    xx = np.arange(w, dtype=np.float32)[None, :]
+    # swirled ridges of cream: a wavy stripe pattern across the hair
+    phase = (xx * 0.055 + yy * 0.035 + 2.2 * np.sin(xx * 0.018) * np.cos(yy * 0.021))
+    ridge = 0.5 + 0.5 * np.sin(phase * math.pi)
+    shade = np.clip((ridge - 0.78) / 0.22, 0, 1)          # the ridges' shadowed edges
+    lit = np.clip((0.25 - ridge) / 0.25, 0, 1)            # their lit tops
+    r = 250 - 40 * shade + 5 * lit
+    g = 244 - 60 * shade + 11 * lit
+    bl = 252 - 10 * shade + 3 * lit
+    rng_ = np.random.default_rng(11)
+    dots = rng_.random((h, w)) > 0.9975
+    out = np.zeros((h, w, 4), dtype=np.uint8)
+    out[..., 0] = np.clip(np.where(dots, 255, r), 0, 255)
+    out[..., 1] = np.clip(np.where(dots, 255, g), 0, 255)
+    out[..., 2] = np.clip(np.where(dots, 255, bl), 0, 255)
+    al = np.where(a[..., 3] > 0, a[..., 3] / 255.0 * 238, 0)
     out[..., 3] = al.astype(np.uint8)
     out[out[..., 3] == 0] = 0
     return Image.fromarray(out, "RGBA")

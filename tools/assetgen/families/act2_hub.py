@@ -3,6 +3,8 @@
 panel with its meter, the portraits, the invitation letter and the ball boards."""
 import math
 
+from PIL import Image
+
 from .. import style
 from ..style import P, Canvas, circle, ellipse, heart, star, sparkle, polygon, rrect, fill, stroke, \
     darker, lighter, mix, radial, vgrad, linear
@@ -75,15 +77,16 @@ def draw_right():
             x, y = 340 + i * 60, 360 + j * 44
             if y < FLOOR_Y - 60:
                 fill(ctx, lambda c, x=x, y=y: rrect(c, x + 2, y + 2, 56, 40, 5), rgb(220, 240, 250))
-    # manicure nook: shelves of polish
-    for y in (240, 340):
+    # manicure nook: shelves of polish, low enough on the wall to stay clear of
+    # the heart panel in the screen's top-right corner
+    for y in (430, 520):
         OF(cv, lambda c, y=y: rrect(c, 60, y, 240, 14, 5), rgb(255, 250, 252), ow=2, outline=rgb(210, 180, 200))
         cols = [rgb(255, 110, 160), rgb(190, 120, 240), rgb(120, 200, 230), rgb(255, 190, 90), rgb(240, 70, 90), rgb(130, 220, 170)]
         for k in range(6):
             x = 80 + k * 38
             OF(cv, lambda c, x=x, y=y: rrect(c, x, y - 40, 24, 40, 7), cols[(k + y // 100) % 6], ow=2)
             OF(cv, lambda c, x=x, y=y: rrect(c, x + 7, y - 56, 10, 18, 3), rgb(80, 60, 90), ow=1.5)
-    A.window_arch(cv, 90, 420, 180, 200, night=False)
+    A.window_arch(cv, 90, 140, 180, 200, night=False)
     return cv
 
 
@@ -119,6 +122,31 @@ def sparkle_tl(frames=48):
 def bob(key, a, frames=48, phase=0):
     h = frames // 2
     return [{"frame": 0, key: 0, "easing": E}, {"frame": h, key: a, "easing": E}, {"frame": frames, key: 0}]
+
+
+WARDROBE_SQUASH = 0.8
+
+
+def squash_to_floor(cv, bottom_row_from_floor, k):
+    """The picture's content squashed vertically by k towards its bottom edge
+    (which stands bottom_row_from_floor above the floor), same picture size."""
+    img = cv.image() if hasattr(cv, "image") else cv
+    w, h = img.size
+    nh = max(1, int(round(h * k)))
+    small = img.resize((w, nh), Image.LANCZOS)
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    out.paste(small, (0, h - nh))
+    return out
+
+
+def squash_about_middle(cv, k):
+    img = cv.image() if hasattr(cv, "image") else cv
+    w, h = img.size
+    nh = max(1, int(round(h * k)))
+    small = img.resize((w, nh), Image.LANCZOS)
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    out.paste(small, (0, (h - nh) // 2))
+    return out
 
 
 def entries():
@@ -176,11 +204,19 @@ def entries():
     # cloth 300 x 400
     pics = {"sl_cloth_wardrobe.png": HP.cl_wardrobe(), "sl_cloth_doorL.png": HP.cl_door("L"), "sl_cloth_doorR.png": HP.cl_door("R"),
             "sl_cloth_dress.png": HP.cl_dress(), sp("cloth"): HP.sparkle_pic()}
+    # The wardrobe stands 0.8 of its box tall, on the box's floor: its top stays
+    # below the heart panel in the screen's top-right corner whenever the room
+    # scrolls it there. The box (the wardrobe picture) keeps its size, so the
+    # entry's centre stays where the room places it.
+    k = WARDROBE_SQUASH
+    pics["sl_cloth_wardrobe.png"] = squash_to_floor(pics["sl_cloth_wardrobe.png"], 0.0, k)
+    for door in ("sl_cloth_doorL.png", "sl_cloth_doorR.png"):
+        pics[door] = squash_about_middle(pics[door], k)
     parts = [("wardrobe", "sl_cloth_wardrobe.png", (0, 200), (0.5, 0.5), 1, ""),
-             ("doorL", "sl_cloth_doorL.png", (-72, 196), (1.0, 0.5), 0, "wardrobe"),
-             ("doorR", "sl_cloth_doorR.png", (72, 196), (0.0, 0.5), 0, "wardrobe"),
-             ("dress", "sl_cloth_dress.png", (0, 330), (0.5, 1.0), 2, "wardrobe"),
-             ("sparkle", sp("cloth"), (112, 372), (0.5, 0.5), 3, "wardrobe")]
+             ("doorL", "sl_cloth_doorL.png", (-72, 196 * k), (1.0, 0.5), 0, "wardrobe"),
+             ("doorR", "sl_cloth_doorR.png", (72, 196 * k), (0.0, 0.5), 0, "wardrobe"),
+             ("dress", "sl_cloth_dress.png", (0, 330 * k), (0.5, 1.0), 2, "wardrobe"),
+             ("sparkle", sp("cloth"), (112, 372 * k), (0.5, 0.5), 3, "wardrobe")]
     breathe = [{"frame": 0, "scaleX": 1, "easing": E}, {"frame": 24, "scaleX": 0.92, "easing": E}, {"frame": 48, "scaleX": 1}]
     out["cloth"] = (armature("cloth", parts, [idle(48, {"doorL": breathe, "doorR": breathe,
                                                          "dress": [{"frame": 0, "rotation": -3, "easing": E}, {"frame": 24, "rotation": 3, "easing": E}, {"frame": 48, "rotation": -3}],
@@ -312,6 +348,19 @@ def draw_infos_bg():
     OF(cv, lambda c: circle(c, fx, fy, 82), A.METALS["gold"], ow=2)
     fill(ctx, lambda c: circle(c, fx, fy, 75), rgb(255, 235, 242))
     stroke(ctx, lambda c: circle(c, fx, fy, 75), darker(A.METALS["gold"], 0.3), 2)
+    # the heart meter's empty track, under the bar (centre (117, 110) y-up): a pale
+    # groove with empty heart marks, so how much is still to fill shows at a glance
+    mx, my = 117, 240 - 110
+    ctx.new_path(); arc_ring(ctx, mx, my, 83, 105, 150, 285)
+    ctx.set_source_rgba(1, 1, 1, 0.92); ctx.fill()
+    ctx.save()
+    ctx.new_path(); arc_ring(ctx, mx, my, 83, 105, 150, 285); ctx.clip()
+    ctx.new_path(); arc_ring(ctx, mx, my, 83, 89, 150, 285)
+    ctx.set_source_rgba(0.85, 0.45, 0.6, 0.35); ctx.fill()
+    for k in range(7):
+        a = math.radians(160 + k * 18 - 90)
+        stroke(ctx, lambda c, a=a: heart(c, mx + 94 * math.cos(a), my + 94 * math.sin(a), 10), rgb(240, 150, 185), 1.6)
+    ctx.restore()
     return cv
 
 
@@ -368,8 +417,10 @@ def draw_board(kind, cn):
     fill(ctx, card, rgb(255, 250, 240))
     stroke(ctx, card, rgb(255, 130, 180), 10)
     stroke(ctx, lambda c: rrect(c, 18, 18, 484, 304, 26), rgb(255, 200, 220), 2.5)
-    for (x, y) in ((22, 22), (498, 22), (22, 318), (498, 318)):
-        A.m_bow(cv, x, y, 34, rgb(255, 110, 165))
+    # bows on the upper corners and half way down the sides: the buttons sit
+    # along the bottom edge, where bows would lie under them
+    for (x, y, s) in ((22, 22, 34), (498, 22, 34), (14, 190, 24), (506, 190, 24)):
+        A.m_bow(cv, x, y, s, rgb(255, 110, 165))
     if kind == "goto":
         # a tiny ballroom with a crown above it
         cx = 260
@@ -391,10 +442,10 @@ def draw_board(kind, cn):
     while True:
         lines = A.wrap_lines(ctx, words, size, 440, cn)
         lh = size * 1.3
-        if len(lines) * lh <= 130 or size <= 22:
+        if len(lines) * lh <= 116 or size <= 22:
             break
         size -= 1
-    y0 = 196 - (len(lines) - 1) * lh / 2.0
+    y0 = 184 - (len(lines) - 1) * lh / 2.0
     for i, ln in enumerate(lines):
         style.text(cv, ln, 260, y0 + i * lh, size, fill_=rgb(170, 60, 120), outlines=[(4, P["white"])], max_w=470)
     return cv

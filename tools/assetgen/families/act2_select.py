@@ -117,6 +117,7 @@ def build(pack):
     for n in range(4):
         for name in F.PARTS:
             pack.png("image/rukou%d_%s.png" % (n, name), F.part(n, name))
+        pack.png("image/rukou%d_ground.png" % n, F.ground_picture(n))
         pack.data("image/rukou%d.ExportJson" % n, A.json_text(F.rukou_armature(n)))
     for n in range(4):
         pack.png("image/entranceBtn_%d.png" % n, draw_plate(n))

@@ -2,7 +2,7 @@
 (line art and shaded clips), the drag thumbnails and the list icons."""
 from .. import art_hair as HR
 from ..art_base import icon
-from ..art_hairpics import gg_picture, clip_picture, thumbnail, own_symbol
+from ..art_hairpics import gg_picture, clip_picture, thumbnail, thumb_colour, own_symbol
 
 
 def build(pack):
@@ -22,6 +22,6 @@ def build(pack):
         b = HR.back_style(n)
         pack.png("image/hr_bak_gg_%d.png" % n, gg_picture(b, False))
         pack.png("image/hr_bak_clip_%d.png" % n, clip_picture(b, False))
-        th = thumbnail(b, neutral_front)
+        th = thumbnail(b, neutral_front, thumb_colour(n))
         pack.png("image/hr_bak_%d.png" % n, th)
         pack.png("image/icn_hr_bak_%d.png" % n, icon(th, 80, pad=4))

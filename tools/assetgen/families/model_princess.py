@@ -1,55 +1,86 @@
 """The four princesses: full and half bodies, eyelids, irises, the eye armature,
 the spa robe and the sticker hint hand."""
 import json
+import math
 
 import cairo
 
 from .. import art_figure as FG
 from ..art_base import Frame, full_frame, half_frame, hu_box, rgb, paint, line, body, smooth_closed, \
-    smooth_open, darker, lighter
+    smooth_open, darker, lighter, mix
 from ..style import Canvas, ellipse, circle, heart, star, radial
 
 ORIGIN = (484.1, 624.3)      # eye pair centre, the armature origin
 
 
+# Lashes per princess: count, length (hu) and how far the outer ones sweep.
+LASHES = [(7, 15, 1.2), (9, 19, 1.6), (6, 13, 0.9), (8, 17, 1.4)]
+
+
+def lid_edge(ex, ey, side):
+    """The upper lid's edge over the almond eye white, inner corner to outer corner (hu)."""
+    sg = -1 if side == 0 else 1
+    i, o = ex - sg * 47, ex + sg * 49
+    return [(i, ey - 1), (ex - sg * 26, ey + 17), (ex + sg * 2, ey + 21), (ex + sg * 28, ey + 17), (o, ey + 5)]
+
+
 def eyelid_picture(k):
-    # 300 x 124, top-left at (-150, 62) from the origin
+    # 300 x 124, top-left at (-150, 62) from the origin. Each lid is a crescent
+    # of her own modelled skin from the crease down to the lash line, so at rest
+    # it is the face itself plus a soft lid shade, a crease and the lashes;
+    # stretched 1.92 times from the top row during a blink it covers the eye.
+    # Everything outside the crescent and the strokes stays clear.
     fr = Frame(300, 124, 1.0, ORIGIN[0] - 150, ORIGIN[1] + 62)
     ctx = fr.ctx
     skin = FG.SKIN[k]
     lash = FG.LASH[k]
-    top = ORIGIN[1] + 62 - 22      # row 22
-    low = ORIGIN[1] + 62 - 46      # row 46: the lash line
-    for ex, _ in FG.EYES:
-        def lid(c, ex=ex):
+    n, length, sweep = LASHES[k]
+    for side, (ex, ey) in enumerate(FG.EYES):
+        sg = -1 if side == 0 else 1
+        edge = lid_edge(ex, ey, side)
+        i, o = edge[0], edge[-1]
+        crease = [(o[0] - sg * 4, o[1] + 10), (ex + sg * 26, ey + 31), (ex, ey + 36), (ex - sg * 26, ey + 31), (i[0] + sg * 4, i[1] + 9)]
+        # the skin reaches up to row 22 over the middle and row 31 at the corners,
+        # which a 1.92-fold stretch brings down past every row of the eye white
+        top = [(o[0] + sg * 3, ey + 33), (ex + sg * 28, ey + 43), (ex, ey + 44), (ex - sg * 28, ey + 43), (i[0] - sg * 3, ey + 33)]
+
+        def lid(c, edge=edge, top=top):
             c.new_sub_path()
-            c.move_to(ex - 54, top)
-            c.line_to(ex + 54, top)
-            c.line_to(ex + 54, low + 5)
-            c.curve_to(ex + 30, low - 1, ex - 30, low - 1, ex - 54, low + 5)
+            smooth_open(c, edge)
+            c.line_to(*top[0])
+            smooth_open(c, top, move=False)
             c.close_path()
-        paint(ctx, lid, skin)
-        paint(ctx, lambda c, ex=ex: ellipse(c, ex, low + 10, 50, 6), lighter(skin, 0.12) + (0.5,))
-        side = -1 if ex < ORIGIN[0] else 1
-        # lash line, thicker towards the outer corner
-        line(ctx, lambda c, ex=ex: (c.move_to(ex - 50, low + 3), c.curve_to(ex - 28, low - 1, ex + 28, low - 1, ex + 50, low + 3)),
-             lash, 4.5)
-        for i in range(6):
-            t = (i + 0.5) / 6.0
-            x = ex - 44 + 88 * t
-            lean = (t - 0.5) * 14 + side * 5
-            line(ctx, lambda c, x=x, lean=lean: (c.move_to(x, low + 1), c.curve_to(x + lean * 0.4, low + 8, x + lean, low + 14, x + lean * 1.3, low + 18)),
-                 lash, 2.4)
-        ox = ex + side * 50
-        line(ctx, lambda c, ox=ox: (c.move_to(ox, low + 3), c.line_to(ox + side * 9, low + 12)), lash, 3.5)
-    # only the lid band, rows 22 ... 46 from the top, carries anything
-    ctx.save()
-    ctx.identity_matrix()
-    ctx.set_operator(cairo.OPERATOR_CLEAR)
-    ctx.rectangle(0, 0, 300, 22)
-    ctx.rectangle(0, 47, 300, 124 - 47)
-    ctx.fill()
-    ctx.restore()
+        FG.draw_skin(ctx, k, lid)
+        # the lid's own shade: deepest along the lashes, gone at the crease
+        ctx.save()
+        ctx.new_path()
+        lid(ctx)
+        ctx.clip()
+        g = cairo.LinearGradient(0, ey + 14, 0, ey + 34)
+        g.add_color_stop_rgba(0, *darker(skin, 0.25), 0.55)
+        g.add_color_stop_rgba(1, *darker(skin, 0.25), 0.0)
+        ctx.set_source(g)
+        ctx.paint()
+        ctx.restore()
+        # the crease: a fine line over the middle of the lid
+        line(ctx, lambda c, crease=crease: smooth_open(c, crease[1:-1]), darker(skin, 0.4), 1.6, 0.7)
+        # the lash line, thickening towards the outer corner, with a small flick
+        for w, a in ((5.5, 1.0),):
+            line(ctx, lambda c, edge=edge: smooth_open(c, edge[1:]), lash, w, a)
+        line(ctx, lambda c, edge=edge: smooth_open(c, edge[:3]), lash, 3.0)
+        line(ctx, lambda c, o=o: (c.move_to(o[0] - sg * 6, o[1] + 3), c.curve_to(o[0] + sg * 2, o[1] + 6, o[0] + sg * 8, o[1] + 9, o[0] + sg * 13, o[1] + 14)),
+             lash, 3.2)
+        # upper lashes, longer and sweeping out towards the outer corner
+        for j in range(n):
+            t = 0.25 + 0.75 * (j + 0.5) / n
+            x = edge[0][0] + (o[0] - edge[0][0]) * t
+            # height of the lid edge at x: nearest point of the sampled edge
+            yy = max(p[1] for p in edge if abs(p[0] - x) < 30) if any(abs(p[0] - x) < 30 for p in edge) else ey + 10
+            yy = ey + 21 - 16 * ((x - ex) / 49.0) ** 2 if abs(x - ex) < 49 else ey + 5
+            L = length * (0.7 + 0.5 * t)
+            lean = sg * (4 + 10 * t * sweep)
+            line(ctx, lambda c, x=x, yy=yy, L=L, lean=lean: (c.move_to(x, yy), c.curve_to(x + lean * 0.2, yy + L * 0.6, x + lean * 0.6, yy + L * 0.9, x + lean, yy + L)),
+                 lash, 2.2)
     return fr.cv
 
 
@@ -63,13 +94,39 @@ IRISES = {
 
 
 def iris_picture(col, kind):
+    """An iris with depth: a dark limbal ring, the lid's shadow over the top,
+    radial fibres, a lit crescent below the pupil and two highlights (a large
+    one upper left, a small one lower right; the one picture serves both eyes,
+    lit from the same side)."""
     cv = Canvas(46, 50)
     ctx = cv.ctx
     cx, cy, r = 23.0, 25.0, 22.0
-    ctx.set_source(radial(cx, cy + 3, r, [(0, lighter(col, 0.45)), (0.6, col), (1, darker(col, 0.45))]))
+    ctx.set_source(radial(cx, cy + 5, r, [(0, lighter(col, 0.5)), (0.55, col), (0.85, darker(col, 0.3)), (1, darker(col, 0.55))]))
     ctx.new_path()
     circle(ctx, cx, cy, r)
     ctx.fill()
+    ctx.save()
+    ctx.new_path()
+    circle(ctx, cx, cy, r)
+    ctx.clip()
+    # fibres from the pupil outwards
+    for i in range(28):
+        t = 2 * math.pi * i / 28
+        ctx.new_path()
+        ctx.move_to(cx + math.cos(t) * 9, cy + math.sin(t) * 9)
+        ctx.line_to(cx + math.cos(t + 0.08) * (r - 3), cy + math.sin(t + 0.08) * (r - 3))
+        ctx.set_source_rgba(*(lighter(col, 0.35) if i % 2 else darker(col, 0.3)), 0.35)
+        ctx.set_line_width(1.0)
+        ctx.stroke()
+    # a lit crescent low in the iris
+    paint(ctx, lambda c: ellipse(c, cx, cy + 12, 13, 6), lighter(col, 0.55) + (0.45,))
+    # the upper lid's shadow across the top
+    g = cairo.LinearGradient(0, cy - r, 0, cy - 4)
+    g.add_color_stop_rgba(0, 0.05, 0.03, 0.08, 0.75)
+    g.add_color_stop_rgba(1, 0.05, 0.03, 0.08, 0.0)
+    ctx.set_source(g)
+    ctx.paint()
+    ctx.restore()
     if kind == "galaxy":
         for i in range(3):
             ctx.set_source_rgba(0.7, 0.5, 1.0, 0.6)
@@ -79,18 +136,17 @@ def iris_picture(col, kind):
             ctx.stroke()
         for x, y in ((15, 18), (30, 30), (28, 14), (16, 33)):
             paint(ctx, lambda c, x=x, y=y: circle(c, x, y, 1.2), (1, 1, 1))
-    line(ctx, lambda c: circle(c, cx, cy, r - 0.8), darker(col, 0.55), 1.6)
-    dark = (0.08, 0.05, 0.1)
+    line(ctx, lambda c: circle(c, cx, cy, r - 0.8), darker(col, 0.65), 1.8)
+    dark = (0.06, 0.04, 0.08)
     if kind == "heart":
         paint(ctx, lambda c: heart(c, cx, cy + 1, 18), darker(col, 0.6))
     elif kind == "star":
         paint(ctx, lambda c: star(c, cx, cy + 1, 10, 4.5), darker(col, 0.55))
     else:
-        paint(ctx, lambda c: circle(c, cx, cy, 8.5), dark)
-    # two glints; mirrored pair keeps the picture symmetric enough for both eyes
-    # two glints on the centre line, so the one picture suits both eyes
-    paint(ctx, lambda c: ellipse(c, cx, cy - 10, 5.5, 4), (1, 1, 1, 0.95))
-    paint(ctx, lambda c: circle(c, cx, cy + 10, 2.2), (1, 1, 1, 0.85))
+        paint(ctx, lambda c: circle(c, cx, cy + 1, 8.5), radial(cx, cy + 1, 8.5, [(0, dark), (0.8, dark), (1, darker(col, 0.5))]))
+    # two highlights
+    paint(ctx, lambda c: ellipse(c, cx - 7, cy - 8, 6.5, 5), (1, 1, 1, 0.97))
+    paint(ctx, lambda c: circle(c, cx + 8, cy + 9, 2.6), (1, 1, 1, 0.9))
     return cv
 
 

@@ -202,10 +202,10 @@ def dialog(text, cn, empty):
     w, h = 520, 360
     cv = Canvas(w, h)
     ctx = cv.ctx
-    p = lambda c: rrect(c, 6, 28, w - 12, h - 36, 34)
-    cv.shadow(p, dy=4, blur=4, alpha=0.3)
+    p = lambda c: rrect(c, 6, 28, w - 12, h - 34, 34)
+    cv.shadow(p, dy=3, blur=3, alpha=0.3)
     body(ctx, p, rgb(255, 248, 238), 4, outline=P["rose_dark"])
-    line(ctx, lambda c: rrect(c, 16, 38, w - 32, h - 56, 26), lighter(P["rose"], 0.4), 2.5)
+    line(ctx, lambda c: rrect(c, 16, 38, w - 32, h - 52, 26), lighter(P["rose"], 0.4), 2.5)
     # pink ribbon title band
     rib = lambda c: poly(c, [(110, 6), (410, 6), (430, 30), (410, 54), (110, 54), (90, 30)])
     body(ctx, rib, P["rose"], 3)
@@ -226,17 +226,21 @@ def dialog(text, cn, empty):
         line(ctx, lambda c: (c.move_to(90, 175), c.line_to(134, 175)), rgb(140, 90, 170), 3)
     lines = text
     size = 34 if cn else 30
-    y0 = 150 - (len(lines) - 1) * 21
+    y0 = 146 - (len(lines) - 1) * 21
     for i, t in enumerate(lines):
         S.text(cv, t, 348, y0 + i * 42, size, fill_=P["plum"], max_w=276, max_h=40)
     return cv
 
 
 def yes_no(label, col):
-    w, h = 150, 70
+    # The dialogs centre their buttons 18.5 units above their bottom edge, so
+    # a button drawn over its whole picture would hang across the frame. The
+    # pill fills the top 66 rows of a 124-row picture: centred there it sits
+    # inside the frame, 16 units clear of the dialog's bottom edge.
+    w, h, ph = 150, 124, 66
     cv = Canvas(w, h)
-    S.pill_button(cv, 2, 2, w - 4, h - 7, col, rim=5)
-    S.text(cv, label, w / 2, (h - 5) / 2, 36, fill_=(1, 1, 1), outlines=[(4, darker(col, 0.45))], max_w=110, max_h=34)
+    S.pill_button(cv, 2, 2, w - 4, ph - 7, col, rim=5)
+    S.text(cv, label, w / 2, (ph - 5) / 2, 34, fill_=(1, 1, 1), outlines=[(4, darker(col, 0.45))], max_w=110, max_h=32)
     return cv
 
 
@@ -416,8 +420,10 @@ def build(pack):
     pack.plist("particles/getfree.plist", getfree())
     pack.png("image/ga_exchange.png", dialog(["Unlock it with", "your gold coins?"], False, False))
     pack.png("image/ga_exchange_cn.png", dialog(["用金币解锁吗？"], True, False))
-    pack.png("image/ga_noEnough.png", dialog(["Not enough gold coins!", "Finish a prom", "to earn more."], False, True))
-    pack.png("image/ga_noEnough_cn.png", dialog(["金币不够了！", "参加舞会赚金币吧。"], True, True))
+    # Gold is paid at the grading after the prom ball, one coin per 100 points
+    # of the score that the tools used in the makeovers earn.
+    pack.png("image/ga_noEnough.png", dialog(["Not enough gold!", "Use more tools, then", "win gold at the prom."], False, True))
+    pack.png("image/ga_noEnough_cn.png", dialog(["金币不够了！", "多用工具得高分，", "舞会后领金币。"], True, True))
     pack.png("image/comm_yes.png", yes_no("Yes", rgb(90, 200, 120)))
     pack.png("image/comm_yes_cn.png", yes_no("好的", rgb(90, 200, 120)))
     pack.png("image/comm_no.png", yes_no("No", P["rose_dark"]))

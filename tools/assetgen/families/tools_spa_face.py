@@ -94,13 +94,15 @@ def conditioner():
     """Tube 100 x 200 with a comb applicator whose teeth end at (88, 18) from the top."""
     cv = Canvas(100, 200)
     ctx = cv.ctx
+    # the whole tube, crimped end included, stays inside the picture
     ctx.save()
-    ctx.translate(50, 110)
-    ctx.rotate(0.32)
-    ctx.translate(-50, -110)
-    T.tube(cv, 24, 56, 52, 136, rgb(200, 160, 240), rgb(255, 255, 255), cap_bottom=False)
+    ctx.translate(52, 112)
+    ctx.rotate(0.3)
+    ctx.translate(-52, -112)
+    T.tube(cv, 30, 52, 46, 124, rgb(200, 160, 240), rgb(255, 255, 255), cap_bottom=False)
     ctx.restore()
-    # applicator comb at the top right
+    # applicator comb at the top right, on a short neck out of the cap
+    body(ctx, lambda c: poly(c, [(54, 62), (58, 44), (66, 46), (66, 62)]), rgb(255, 255, 255), 1.8, outline=rgb(160, 140, 190))
     body(ctx, lambda c: poly(c, [(56, 40), (96, 14), (98, 22), (62, 50)]), rgb(255, 255, 255), 2, outline=rgb(160, 140, 190))
     for i in range(6):
         x, y = 62 + i * 6, 36 - i * 4
@@ -177,15 +179,28 @@ def mask_brush(col):
 
 
 def extractor():
-    """Silver pimple tool 70 x 160, its loop at the top-left corner."""
+    """Pimple tool 70 x 160, its loop at the top-left corner: a chrome loop and
+    shaft on a chunky pink handle, as broad a target as the tools beside it."""
     cv = Canvas(70, 160)
     ctx = cv.ctx
-    line(ctx, lambda c: (c.move_to(12, 12), c.line_to(58, 150)), rgb(120, 125, 140), 12)
-    line(ctx, lambda c: (c.move_to(12, 12), c.line_to(58, 150)), T.CHROME, 8)
-    for t in (0.45, 0.55, 0.65):
-        line(ctx, lambda c, t=t: circle(c, 12 + 46 * t, 12 + 138 * t, 5), rgb(150, 155, 170), 1.2)
-    line(ctx, lambda c: circle(c, 9, 9, 7), rgb(120, 125, 140), 5)
-    line(ctx, lambda c: circle(c, 9, 9, 7), rgb(230, 235, 245), 2.5)
+    ang = math.atan2(138, 46)
+    # the handle: a rounded bar along the lower two thirds of the diagonal
+    ctx.save()
+    ctx.translate(40, 106)
+    ctx.rotate(ang - math.pi / 2)
+    hp = lambda c: rrect(c, -14, -44, 28, 88, 13)
+    body(ctx, hp, rgb(255, 140, 185), 2.4)
+    gloss(ctx, hp, -46, 10, 0.5)
+    for y in (-20, -6, 8, 22):
+        line(ctx, lambda c, y=y: (c.move_to(-12, y), c.line_to(12, y)), rgb(220, 90, 140), 2.2, 0.8)
+    body(ctx, lambda c: rrect(c, -11, -54, 22, 12, 5), T.CHROME, 1.8, outline=rgb(120, 125, 140))
+    ctx.restore()
+    # the chrome shaft up to the loop
+    line(ctx, lambda c: (c.move_to(12, 12), c.line_to(30, 66)), rgb(120, 125, 140), 10)
+    line(ctx, lambda c: (c.move_to(12, 12), c.line_to(30, 66)), T.CHROME, 6)
+    line(ctx, lambda c: (c.move_to(13, 16), c.line_to(28, 62)), (1, 1, 1), 1.6, 0.8)
+    line(ctx, lambda c: circle(c, 9, 9, 7), rgb(120, 125, 140), 6)
+    line(ctx, lambda c: circle(c, 9, 9, 7), rgb(235, 240, 250), 3)
     return T.finish(cv, blur=1.2)
 
 

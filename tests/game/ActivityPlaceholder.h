@@ -1,5 +1,5 @@
 #pragma once
-// Stands in for an activity that is not built yet: the activity frame (corner
+// The activity frame on its own, for the frame's tests: the frame (corner
 // menu, gauge, Back key, photo) over a plain background that names the
 // activity. It completes after one step, which it never credits by itself.
 #include "activities/MiniGameBase.h"

@@ -1,4 +1,4 @@
-#include "activities/ActivityPlaceholder.h"
+#include "ActivityPlaceholder.h"
 
 #include "core/Director.h"
 #include "core/Log.h"
