@@ -115,6 +115,14 @@ EM_JS(void, web_download, (const char* path, const char* name), {
 
 // Tells the page that the first frame has been shown, and how the game ended.
 EM_JS(void, web_first_frame, (), { if (Module.onFirstFrame) Module.onFirstFrame(); });
+
+// The time each loop step took on the page's thread, and when it ran (for
+// the benchmark figures: the page keeps the last 600).
+EM_JS(void, web_frame_done, (double stepMs), {
+    var t = Module.webFrameTimes || (Module.webFrameTimes = []);
+    t.push([ performance.now(), stepMs ]);
+    if (t.length > 600) t.shift();
+});
 EM_JS(void, web_game_ended, (), { if (Module.onGameEnded) Module.onGameEnded(); });
 
 // (host/web/library.js) Keeps the runtime functions SDL2's own JavaScript calls.
@@ -234,7 +242,9 @@ void frame() {
         }
     }
     h.sender.deliverDue(eng::clock::steady());
+    const double began = emscripten_get_now();
     bool running = h.platform->step();
+    web_frame_done(emscripten_get_now() - began);
     if (!h.firstFrameShown && eng::Director::instance().frameCount() > 0) {
         h.firstFrameShown = true;
         web_first_frame();

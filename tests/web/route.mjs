@@ -196,6 +196,20 @@ async function main() {
   [seen] = await tapUntil(0.8, 0.55, ['advert', 'hubIris']);
   const hub = await pastAdvert('hubIris', seen);
   shot('hub', hub);
+  // Frame times on this screen: the loop step on the page's thread and the
+  // time between animation frames (the draw through the software WebGL included).
+  const frameFigures = async () => {
+    await page.evaluate(() => { Module.webFrameTimes = []; });
+    await frames(200);
+    return page.evaluate(() => {
+      const t = Module.webFrameTimes.slice(20);
+      const med = a => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
+      const p90 = a => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length * 0.9)]; };
+      const step = t.map(e => e[1]), gap = t.slice(1).map((e, i) => e[0] - t[i][0]);
+      return { frames: t.length, stepMedianMs: med(step), stepP90Ms: p90(step), intervalMedianMs: med(gap), intervalP90Ms: p90(gap) };
+    });
+  };
+  if (process.env.WEB_FIGURES) figures.hub = await frameFigures();
 
   // The makeup sits on the vanity.
   [seen] = await tapUntil(0.45, 0.5, ['advert', 'makeupIris']);
@@ -246,6 +260,7 @@ async function main() {
   f = await frame();
   const painted = f.redness(...cheek);
   shot('stroke', f);
+  if (process.env.WEB_FIGURES) figures.makeupPainted = await frameFigures();
   if (!(painted > before + 15)) throw new Error(`the stroke does not show on the cheek (redness ${before.toFixed(1)} -> ${painted.toFixed(1)})`);
 
   // 2. After a reload: the same princess, the same stroke.
