@@ -240,23 +240,30 @@ async function main() {
     await tap(0.37, 0.93);
     await frames(30);
   }
-  await tap(0.93, 0.56);
-  await frames(20);
   f = await frame();
   const before = f.redness(...cheek);
-  shot('rouge-picked', f);
-  // One stroke: press, a zigzag over the cheek, release.
-  await page.mouse.move(...P(0.27, 0.57));
-  await page.mouse.down();
-  for (let k = 0; k < 6; k++) for (let i = 0; i <= 8; i++) {
-    const t = (k % 2 ? 8 - i : i) / 8;
-    await page.mouse.move(...P(0.27 + 0.15 * t, 0.55 + 0.012 * k + 0.01 * t));
-  }
-  await page.mouse.up();
-  // The stroke is saved when it ends; wait for the flush to the browser's storage.
-  await page.waitForFunction(() => {
+  shot('rouge-panel', f);
+  // Pick a colour, then one stroke: press, a zigzag over the cheek, release.
+  // The stroke is saved when it ends; a colour tap the panel missed (it was
+  // still sliding in) paints nothing and saves nothing, and is tried again.
+  const saved = () => page.evaluate(() => {
     try { return FS.stat('/save/rougeBrush2.png').size > 0 && !Module.webStorage.busy; } catch { return false; }
-  }, null, { timeout: conditionMs });
+  });
+  for (let attempt = 0; ; attempt++) {
+    if (Date.now() > until) throw new Error('no stroke was saved');
+    await tap(0.93, 0.56);
+    await frames(20);
+    await page.mouse.move(...P(0.27, 0.57));
+    await page.mouse.down();
+    for (let k = 0; k < 6; k++) for (let i = 0; i <= 8; i++) {
+      const t = (k % 2 ? 8 - i : i) / 8;
+      await page.mouse.move(...P(0.27 + 0.15 * t, 0.55 + 0.012 * k + 0.01 * t));
+    }
+    await page.mouse.up();
+    let ok = false;
+    for (let i = 0; i < 40 && !(ok = await saved()); i++) await frames(2);
+    if (ok) break;
+  }
   f = await frame();
   const painted = f.redness(...cheek);
   shot('stroke', f);
