@@ -91,7 +91,12 @@ serve() {
 
 web_test() {
     [ -f "$site/princess.wasm" ] || { echo "web.sh: no site yet (./scripts/web.sh build)" >&2; exit 1; }
-    need chromium
+    need chromium emscripten
+    # The browser build's own floating-point text conversions, under node.
+    mkdir -p "$out/checks"
+    em++ -std=c++17 -O2 -Iengine tests/web/real_chars_check.cpp engine/core/RealChars.cpp \
+        -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -o "$out/checks/real_chars_check.js"
+    node "$out/checks/real_chars_check.js"
     # playwright-core only (no browser download): it drives Debian's chromium.
     (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
     node tests/web/route.mjs "$site" "${WEB_TEST_OUT:-$out/test-output}"
