@@ -186,6 +186,27 @@ eng::Vec2 penOffset(Model* model, eng::Node* parent, int z) {
     return offset;
 }
 
+// --- an activity without the curtain ---------------------------------------------------------------
+
+// Activity `index` for `princess` as the factory makes it, initialised and
+// shown alone as the running screen, no frame stepped (no curtain, Back off).
+// Null (with a failure) when the factory makes no layer of type L for `index`.
+template <class L>
+L* showAlone(eng::Harness& harness, MiniGameIdxType index, int princess) {
+    DataCenterHander::setEnterModelIdx(princess);
+    auto* layer = dynamic_cast<L*>(MiniGameController::miniGameLayer(index));
+    if (!layer) {
+        ADD_FAILURE() << "index " << index << " does not make the expected activity";
+        return nullptr;
+    }
+    layer->init();
+    layer->autorelease();
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(layer);
+    harness.showScene(scene);
+    return layer;
+}
+
 // --- the fixture ------------------------------------------------------------------------------------------
 
 class ActivityTest : public PanelTest {

@@ -129,14 +129,7 @@ TEST_F(HairTest, BuildsBackgroundModelAndPanels) {
 
 TEST_F(HairTest, WelcomeVoiceComesOneSecondLater) {
     open();
-    DataCenterHander::setEnterModelIdx(1);
-    auto* layer = dynamic_cast<HairLayer*>(MiniGameController::miniGameLayer(2));
-    ASSERT_NE(layer, nullptr);
-    layer->init();
-    layer->autorelease();
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    h().showScene(scene);
+    ASSERT_NE(gt::showAlone<HairLayer>(h(), 2, 1), nullptr);
     h().advanceSeconds(0.9);
     EXPECT_FALSE(played("Hairdo:001"));
     h().advanceSeconds(0.2);

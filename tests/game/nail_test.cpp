@@ -228,14 +228,7 @@ TEST_F(NailTest, BuildsTheHandOnTheBottomEdgeWithEveryPieceAtItsPlace) {
 
 TEST_F(NailTest, TheWelcomeVoiceComesOneSecondLater) {
     open();
-    DataCenterHander::setEnterModelIdx(0);
-    auto* layer = dynamic_cast<NailLayer*>(MiniGameController::miniGameLayer(5));
-    ASSERT_NE(layer, nullptr);
-    layer->init();
-    layer->autorelease();
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    h().showScene(scene);
+    ASSERT_NE(gt::showAlone<NailLayer>(h(), 5, 0), nullptr);
     h().advanceSeconds(0.9);
     EXPECT_FALSE(played("Nail:001"));
     h().advanceSeconds(0.2);

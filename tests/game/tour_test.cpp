@@ -10,6 +10,7 @@
 // pictures, stages::kRoundingTolerance). Another test writes contact
 // sheets of the four princesses side by side, half and full model, wearing the
 // same look, under <build>/tour/sheet/.
+#include "ActivityFixture.h"
 #include "home_fixture.h"
 
 #include "ScreenStages.h"
@@ -133,15 +134,7 @@ protected:
     void turnTo(ToolsPanel* panel, int page) {
         for (int guard = 0; guard < 6 && panel->getCurrentPage() != page; ++guard) {
             const float dir = panel->getCurrentPage() < page ? -1.f : 1.f;
-            const Vec2 from = panel->getBgImg()->position() + Vec2(-100 * dir, 0);
-            h().touchDown(from);
-            h().step();
-            h().touchMove(from + Vec2(60 * dir, 0));
-            h().step();
-            h().touchMove(from + Vec2(150 * dir, 0));
-            h().step();
-            h().touchUp(from + Vec2(150 * dir, 0));
-            h().step();
+            gesture(panel->getBgImg()->position() + Vec2(-100 * dir, 0), {Vec2(60 * dir, 0), Vec2(150 * dir, 0)});
             h().advanceSeconds(0.3);
         }
         ASSERT_EQ(panel->getCurrentPage(), page);
@@ -149,9 +142,8 @@ protected:
 
     // Taps a tool of the strip so that its variants slide in.
     void openTool(ToolsPanel* panel, int nest) {
-        ToolSprite* tool = panel->toolAt(nest);
-        ASSERT_NE(tool, nullptr);
-        h().tap(panel->getSeledToolNestParent()->toWorld(tool->position()));
+        ASSERT_NE(panel->toolAt(nest), nullptr);
+        h().tap(gt::worldOfTool(panel, nest));
         h().advanceSeconds(1.0);
     }
 
@@ -159,10 +151,7 @@ protected:
     static void paintAcross(DesignLayer* layer, WingPenType pen, Color3B colour, Vec2 from, Vec2 to) {
         DesignWing* wing = layer->wing();
         wing->setPenType(pen, false, colour);
-        const Vec2 far(-3000, -3000);
-        wing->paintStart(layer, DesignLayer::kPenZ, far);
-        const Vec2 offset = wing->brushPoint() - far;
-        wing->removePaintPen();
+        const Vec2 offset = gt::penOffset(wing, layer, DesignLayer::kPenZ);
         const Vec2 a = wing->toWorld(from) - offset, b = wing->toWorld(to) - offset;
         wing->paintStart(layer, DesignLayer::kPenZ, a);
         const int moves = std::max(1, int(a.distance(b) / 6));
@@ -494,14 +483,8 @@ TEST_F(TourTest, TheNailsAtTheDesignFrameAndTheTallPhone) {
             std::filesystem::create_directories(folder);
             StartLayer::resetProcessState();
             open(f.width, f.height, language);
-            DataCenterHander::setEnterModelIdx(1);
-            auto* layer = dynamic_cast<NailLayer*>(MiniGameController::miniGameLayer(5));
+            auto* layer = gt::showAlone<NailLayer>(h(), 5, 1);
             ASSERT_NE(layer, nullptr);
-            layer->init();
-            layer->autorelease();
-            Scene* scene = Scene::create();
-            scene->addChild(layer);
-            h().showScene(scene);
             h().advanceSeconds(1.5);
             NailHand* hand = layer->hand();
             ASSERT_NE(hand, nullptr);
@@ -561,14 +544,8 @@ TEST_F(TourTest, WingDesignChoosingPaintingAndStickers) {
             StartLayer::resetProcessState();
             PropDetailPanle::resetProcessState();
             open(f.width, f.height, language);
-            DataCenterHander::setEnterModelIdx(2);
-            auto* layer = dynamic_cast<DesignLayer*>(MiniGameController::miniGameLayer(6));
+            auto* layer = gt::showAlone<DesignLayer>(h(), 6, 2);
             ASSERT_NE(layer, nullptr);
-            layer->init();
-            layer->autorelease();
-            Scene* scene = Scene::create();
-            scene->addChild(layer);
-            h().showScene(scene);
             h().advanceSeconds(1.5);
             ToolsPanel* panel = layer->toolsPanel();
             ASSERT_NE(panel, nullptr);
