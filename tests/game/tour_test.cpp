@@ -14,6 +14,7 @@
 #include "home_fixture.h"
 
 #include "ScreenStages.h"
+#include "TestModels.h"
 
 #include <filesystem>
 #include <set>
@@ -59,27 +60,11 @@ using namespace eng;
 namespace {
 
 // A princess wearing her whole saved look, as the activities restore it.
-class SheetModel : public ModelBase {
+class SheetModel : public gt::BuiltModel<SheetModel> {
 public:
-    static SheetModel* create(bool full) {
-        auto* m = new SheetModel(full);
-        if (!m->init()) {
-            delete m;
-            return nullptr;
-        }
-        m->autorelease();
-        return m;
-    }
     bool init() override {
         if (!ModelBase::init(full_)) return false;
-        initHat();
-        initEarring();
-        initNecklace();
-        initClothe();
-        if (full_) {
-            initShoe();
-            initDiamond();
-        }
+        initWorn(full_);
         initHair(true);
         initLip(true, false);
         initEyeBrow(true, false);
@@ -91,6 +76,7 @@ public:
     }
 
 private:
+    friend class gt::BuiltModel<SheetModel>;
     explicit SheetModel(bool full) : full_(full) {}
     bool full_;
 };
