@@ -91,6 +91,13 @@ public:
     void changeClotheZorder();
     // The robe of the spa and face care (half model).
     void initSpaOrFaceClothes();
+    // The painted makeup restored and shown only, its canvases let go: lips,
+    // brows, blush, eye shadow, lashes and the face picture.
+    void initShownMakeup();
+    // Every part of the saved look shown only, in the order the layers build
+    // on each other: the makeup, hat, earrings, necklace, dress, shoes,
+    // diamond, hair and head wear.
+    void initShownLook();
 
     int getHatIdx() const { return hatIdx_; }
     int getEarringIdx() const { return earringIdx_; }
