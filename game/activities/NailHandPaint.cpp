@@ -27,7 +27,6 @@ const char* const kPicFile = "nail_pic_%d.png";
 const char* const kTattooFile = "nail_tattoo_%d.png";
 const char* const kBrushFile = "comm_brush.png";
 const char* const kEraserPen = "pdp_clear.png";
-const char* const kBrushEffect = "brush_effect.plist";
 const char* const kWipeSound = "Common:wipe";
 const char* const kEffectSound = "Common:019";
 // Saved canvas files, by princess.
@@ -51,7 +50,6 @@ const PenRow kPens[] = {
 const Vec2 kPenAnchor(0.5f, 0.1f);
 constexpr float kPenRotation = -15;
 constexpr int kTipZ = -1;
-constexpr float kEffectScale = 0.6f;
 const Vec2 kFlowerSpread(50, 50);
 // The highlight adds gloss wherever paint lies; the flower print and the mask
 // keep only what lies on paint.
@@ -388,22 +386,7 @@ void NailHand::penStroke(Vec2 p1, Vec2 p2) {
 
 void NailHand::createBrushEffect(Vec2 point, Vec2 spread) {
     KVAudio::sound.play(kEffectSound);
-    if (auto* old = dynamic_cast<Emitter*>(brushEffect_)) {
-        old->removeWhenDone(true);
-        old->stop();
-    }
-    brushEffect_ = nullptr;
-    Emitter* effect = Emitter::create(kBrushEffect);
-    if (!effect) {
-        log::tagged(log::Level::Warn, kTag, "the brush sparkle \"%s\" cannot be made", kBrushEffect);
-        return;
-    }
-    effect->removeWhenDone(false);
-    effect->setSpread(spread);
-    effect->setScale(kEffectScale);
-    effect->setPosition(point);
-    addChild(effect, kEffectZ);
-    brushEffect_ = effect;
+    ModelBase::restartBrushEffect(this, brushEffect_, point, spread);
 }
 
 // --- strokes -------------------------------------------------------------------------------------
