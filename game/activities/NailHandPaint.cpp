@@ -427,9 +427,7 @@ void NailHand::polishBrush(Vec2 p1, Vec2 p2) {
     } else {
         stamp->setBlend(BlendFunc::kPremultiplied);
         stamp->showDesignatingColor(penColour_);
-        const Vec2 tip = toLocal(penStrokePoint());
-        const Size tipSize = penTip_ ? penTip_->bounds().size : Size();
-        createBrushEffect(tip, Vec2(tipSize.width, tipSize.height));
+        sparkleAtPenTip();
     }
     if (!strokeInto(polishCanvas_.get(), centre, nailArea_, stamp, p1, p2)) return;
     visitPolish();
@@ -446,36 +444,30 @@ Sprite* plainStamp(Retained<Sprite>& keep) {
 }
 }  // namespace
 
-void NailHand::picBrush(Vec2 p1, Vec2 p2) {
-    if (!picStroke_ || !picDisplay_) return;
-    const Vec2 centre = canvasWorldCentre(picDisplay_);
-    if (!strokeReaches(centre, nailArea_, p1, p2)) return;
+void NailHand::sparkleAtPenTip() {
+    const Size tipSize = penTip_ ? penTip_->bounds().size : Size();
+    createBrushEffect(toLocal(penStrokePoint()), Vec2(tipSize.width, tipSize.height));
+}
+
+bool NailHand::plainBrush(RenderTexture* target, RenderTexture* display, Size area, Vec2 p1, Vec2 p2) {
+    if (!target || !display) return false;
+    const Vec2 centre = canvasWorldCentre(display);
+    if (!strokeReaches(centre, area, p1, p2)) return false;
     Sprite* stamp = plainStamp(plainStamp_);
-    if (!stamp) return;
-    if (eraser_) {
-        KVAudio::sound.play(kWipeSound);
-    } else {
-        const Size tipSize = penTip_ ? penTip_->bounds().size : Size();
-        createBrushEffect(toLocal(penStrokePoint()), Vec2(tipSize.width, tipSize.height));
-    }
-    if (!strokeInto(picStroke_.get(), centre, nailArea_, stamp, p1, p2)) return;
+    if (!stamp) return false;
+    if (eraser_) KVAudio::sound.play(kWipeSound);
+    else sparkleAtPenTip();
+    return strokeInto(target, centre, area, stamp, p1, p2);
+}
+
+void NailHand::picBrush(Vec2 p1, Vec2 p2) {
+    if (!plainBrush(picStroke_.get(), picDisplay_, nailArea_, p1, p2)) return;
     visitPic();
     painted_ = true;
 }
 
 void NailHand::tattooBrush(Vec2 p1, Vec2 p2) {
-    if (!tattooStroke_ || !tattooDisplay_) return;
-    const Vec2 centre = canvasWorldCentre(tattooDisplay_);
-    if (!strokeReaches(centre, tattooArea_, p1, p2)) return;
-    Sprite* stamp = plainStamp(plainStamp_);
-    if (!stamp) return;
-    if (eraser_) {
-        KVAudio::sound.play(kWipeSound);
-    } else {
-        const Size tipSize = penTip_ ? penTip_->bounds().size : Size();
-        createBrushEffect(toLocal(penStrokePoint()), Vec2(tipSize.width, tipSize.height));
-    }
-    if (!strokeInto(tattooStroke_.get(), centre, tattooArea_, stamp, p1, p2)) return;
+    if (!plainBrush(tattooStroke_.get(), tattooDisplay_, tattooArea_, p1, p2)) return;
     visitTattoo();
     painted_ = true;
 }
