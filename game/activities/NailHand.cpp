@@ -286,31 +286,18 @@ void NailHand::initApplique() {
 }
 
 void NailHand::removeApplique(TrimSprite* sticker) {
-    if (!sticker) return;
-    Retained<TrimSprite> keep(sticker);
-    if (ales_) ales_->remove(sticker);
-    sticker->stopActions();
-    sticker->run(act::sequence({act::fadeTo(0.5, 0), act::removeSelf()}));
+    ModelBase::fadeOutSticker(ales_.get(), sticker);
 }
 
 void NailHand::updateAleChange() {
     if (!ales_) return;
-    Array* attributes = Array::create(ales_->count());
-    for (const auto& item : *ales_)
-        if (auto* sticker = as<TrimSprite>(item.get())) attributes->add(sticker->getAttribute());
-    DataCenterHander::saveModelChange(MCP_NAIL_APPLIQUE, attributes);
+    DataCenterHander::saveModelChange(MCP_NAIL_APPLIQUE, ModelBase::stickerAttributes(ales_.get()));
 }
 
 TrimSprite* NailHand::getTouchedAle(Vec2 point) {
-    if (!ales_) return nullptr;
-    for (size_t i = ales_->count(); i-- > 0;) {
-        auto* sticker = ales_->atAs<TrimSprite>(i);
-        if (sticker && sticker->bounds().contains(point)) {
-            removeAleTouchTip();
-            return sticker;
-        }
-    }
-    return nullptr;
+    TrimSprite* sticker = ModelBase::topStickerAt(ales_.get(), point);
+    if (sticker) removeAleTouchTip();
+    return sticker;
 }
 
 bool NailHand::isInHandByPoint(Vec2 point) {

@@ -293,6 +293,17 @@ public:
     // should remove it). Null, logged, when its picture cannot be loaded.
     static eng::Sprite* createMoveTip(eng::Vec2 point, void (*done)(eng::Node* tip));
 
+    // Lists of stickers on a picture (the head wear, the wing's stickers, the
+    // nails' appliqués). The topmost sticker of `stickers` whose box holds
+    // `point` (in the stickers' parent space); null for none or no list.
+    static TrimSprite* topStickerAt(eng::Array* stickers, eng::Vec2 point);
+    // Takes `sticker` out of `stickers` (when there is a list) and fades it
+    // out, removing it from its parent at the end.
+    static void fadeOutSticker(eng::Array* stickers, TrimSprite* sticker);
+    // A new list of the attributes of every sticker of `stickers`, as the look
+    // saves them (empty for no list).
+    static eng::Array* stickerAttributes(eng::Array* stickers);
+
     const PenStyle* getPenStyle() const { return pen_; }
     bool isPenEraser() const { return penEraser_; }
     bool isPainted() const { return painted_; }
