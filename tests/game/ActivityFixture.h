@@ -573,6 +573,27 @@ protected:
         h().step();
     }
 
+    // --- leaving and coming back ---
+
+    // Ends the bound activity as leaving it does: an empty scene takes the
+    // screen (the layer goes), the fixture forgets the activity and the look
+    // is written.
+    void leaveActivity() {
+        h().showScene(eng::Scene::create());
+        h().step();
+        bind<MiniGameBase>(nullptr);
+        ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
+    }
+
+    // A restart of the app on the same device (memory forgotten, preferences
+    // and files kept), set up again as the game's launch does.
+    void restartApp() {
+        h().restart();
+        gt::resetGameProcess();
+        MultiResolutionSupport::setMultiResolutionEnable();
+        ZKUtils::start();
+    }
+
     // Lets the one-credit-per-second rule of the activity frame pass.
     void nextSecond() { h().advanceSeconds(1.05); }
 

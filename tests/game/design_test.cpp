@@ -105,10 +105,8 @@ protected:
 
     // Ends the activity as leaving it does: the layer goes and the look is written.
     void leave() {
-        h().showScene(Scene::create());
-        h().step();
         layer_ = nullptr;
-        ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
+        leaveActivity();
     }
 
     DesignWing* wing() { return layer_->wing(); }

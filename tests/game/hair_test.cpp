@@ -70,17 +70,12 @@ protected:
 
     // Ends the activity as leaving it does: the layer goes and the look is written.
     void leave() {
-        h().showScene(Scene::create());
-        h().step();
         layer_ = nullptr;
-        ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
+        leaveActivity();
     }
 
     void restartApp(int princess) {
-        h().restart();
-        gt::resetGameProcess();
-        MultiResolutionSupport::setMultiResolutionEnable();
-        ZKUtils::start();
+        ActivityTest::restartApp();
         DataCenterHander::setEnterModelIdx(princess);
     }
 

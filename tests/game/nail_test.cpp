@@ -113,20 +113,14 @@ protected:
 
     // Leaves the activity as the next screen does and writes the look.
     void leave() {
-        h().showScene(Scene::create());
-        h().step();
         layer_ = nullptr;
-        bind<NailLayer>(nullptr);
-        ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
+        leaveActivity();
     }
 
     // Leaves, restarts the app on the same writable folder and opens the nails again.
     NailLayer* comeBack(int princess = 0) {
         leave();
-        h().restart();
-        gt::resetGameProcess();
-        MultiResolutionSupport::setMultiResolutionEnable();
-        ZKUtils::start();
+        restartApp();
         return stage(princess);
     }
 
