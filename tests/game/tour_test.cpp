@@ -116,6 +116,22 @@ protected:
     }
 
 
+    // The folder of one language's pictures at one frame, made when missing.
+    static std::string frameFolder(Language language, const home_test::Frame& f) {
+        const std::string folder =
+            std::string(TOUR_DIR) + "/" + (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
+    // The harness goes and the process state it leaves is forgotten, before the next language or frame.
+    void endFrame() {
+        harness_.reset();
+        KVAudio::sound.reset();
+        DataCenterHander::resetProcessState();
+        StartLayer::resetProcessState();
+    }
+
     // Swipes an activity's tools strip on to `page`.
     void turnTo(ToolsPanel* panel, int page) {
         for (int guard = 0; guard < 6 && panel->getCurrentPage() != page; ++guard) {
@@ -155,10 +171,8 @@ protected:
 TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
     for (Language language : {Language::English, Language::Chinese}) {
         for (const home_test::Frame& f : home_test::kFrames) {
-            const std::string folder = std::string(TOUR_DIR) + "/" +
-                                       (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            const std::string folder = frameFolder(language, f);
             SCOPED_TRACE(folder);
-            std::filesystem::create_directories(folder);
             StartLayer::resetProcessState();
             openForLaunch(f.width, f.height, language);
             ASSERT_TRUE(h().launch(std::make_unique<GameApplication>()));
@@ -281,10 +295,7 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
             ASSERT_NE(h().find<ShareMenu>(), nullptr);
             shoot(folder, "13-activity-share");
 
-            harness_.reset();
-            KVAudio::sound.reset();
-            DataCenterHander::resetProcessState();
-            StartLayer::resetProcessState();
+            endFrame();
         }
     }
 }
@@ -300,10 +311,8 @@ TEST_F(TourTest, ThePromCycleFromTheLetterToTheGrading) {
     };
     for (const Case& c : {Case{Language::English, 1}, Case{Language::Chinese, 3}}) {
         for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
-            const std::string folder = std::string(TOUR_DIR) + "/" +
-                                       (c.language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            const std::string folder = frameFolder(c.language, f);
             SCOPED_TRACE(folder);
-            std::filesystem::create_directories(folder);
             harness_.reset();
             gt::resetGameProcess();
             StartLayer::resetProcessState();
@@ -463,10 +472,8 @@ TEST_F(TourTest, ContactSheetsOfTheFourPrincesses) {
 TEST_F(TourTest, TheNailsAtTheDesignFrameAndTheTallPhone) {
     for (Language language : {Language::English, Language::Chinese}) {
         for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
-            const std::string folder = std::string(TOUR_DIR) + "/" +
-                                       (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            const std::string folder = frameFolder(language, f);
             SCOPED_TRACE(folder);
-            std::filesystem::create_directories(folder);
             StartLayer::resetProcessState();
             open(f.width, f.height, language);
             auto* layer = gt::showAlone<NailLayer>(h(), 5, 1);
@@ -510,10 +517,7 @@ TEST_F(TourTest, TheNailsAtTheDesignFrameAndTheTallPhone) {
             h().advanceSeconds(0.5);
             shoot(folder, "23-nails-magic");
 
-            harness_.reset();
-            KVAudio::sound.reset();
-            DataCenterHander::resetProcessState();
-            StartLayer::resetProcessState();
+            endFrame();
         }
     }
 }
@@ -523,10 +527,8 @@ TEST_F(TourTest, TheNailsAtTheDesignFrameAndTheTallPhone) {
 TEST_F(TourTest, WingDesignChoosingPaintingAndStickers) {
     for (Language language : {Language::English, Language::Chinese}) {
         for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
-            const std::string folder = std::string(TOUR_DIR) + "/" +
-                                       (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            const std::string folder = frameFolder(language, f);
             SCOPED_TRACE(folder);
-            std::filesystem::create_directories(folder);
             StartLayer::resetProcessState();
             PropDetailPanle::resetProcessState();
             open(f.width, f.height, language);
@@ -564,10 +566,7 @@ TEST_F(TourTest, WingDesignChoosingPaintingAndStickers) {
             EXPECT_NE(layer->trimPanel()->getTrimBanner(), nullptr) << "a touched sticker brings the banner";
             shoot(folder, "32-wing-stickers");
 
-            harness_.reset();
-            KVAudio::sound.reset();
-            DataCenterHander::resetProcessState();
-            StartLayer::resetProcessState();
+            endFrame();
         }
     }
 }
