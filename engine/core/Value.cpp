@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/Log.h"
+#include "core/RealChars.h"
 
 namespace eng {
 namespace {
@@ -57,7 +58,7 @@ double leadingReal(const std::string& s) {
     bool startsNumber = p < end && (isDigit(*p) || (*p == '.' && p + 1 < end && isDigit(p[1])));
     if (!startsNumber) return 0;
     double v = 0;
-    auto r = std::from_chars(p, end, v, std::chars_format::general);
+    auto r = chars::parseReal(p, end, v);
     if (r.ec == std::errc::result_out_of_range) {
         // from_chars leaves v untouched: decide between overflow and underflow.
         // A non-zero integer part without a negative exponent is too large.
@@ -91,7 +92,7 @@ std::string formatReal(double v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = chars::formatReal(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

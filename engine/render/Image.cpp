@@ -455,6 +455,7 @@ bool Image::saveAs(const std::string& path, FileFormat format, bool dropAlpha) c
     if (!Files::writeAtomic(path, bytes.data(), bytes.size())) return false;
     // The file changed under the cache: the next load must read it again.
     TextureCache::instance().invalidate(path);
+    Files::notifyStored(path);
     return true;
 }
 

@@ -27,6 +27,7 @@ struct State {
     bool writableChecked = false;
     std::string gameName = "PrincessMakeover";
     Files::WriteHook hook;
+    Files::StoredListener stored;
 };
 
 State& state() {
@@ -355,6 +356,7 @@ bool Files::writeAtomic(const std::string& path, const void* data, size_t size) 
         ::fsync(dfd);
         ::close(dfd);
     }
+    notifyStored(path);
     return true;
 }
 
@@ -363,6 +365,7 @@ bool Files::remove(const std::string& path) {
         log::tagged(log::Level::Warn, kTag, "%s: cannot remove (%s)", path.c_str(), std::strerror(errno));
         return false;
     }
+    notifyStored(path);
     return true;
 }
 
@@ -409,6 +412,7 @@ std::string Files::setAside(const std::string& path) {
             log::tagged(log::Level::Warn, kTag, "%s: cannot set aside (%s)", path.c_str(), std::strerror(errno));
             return "";
         }
+        notifyStored(candidate);
         return candidate;
     }
     log::tagged(log::Level::Warn, kTag, "%s: cannot set aside (too many damaged copies)", path.c_str());
@@ -416,6 +420,14 @@ std::string Files::setAside(const std::string& path) {
 }
 
 void Files::setWriteHook(WriteHook hook) { state().hook = std::move(hook); }
+
+void Files::setStoredListener(StoredListener listener) { state().stored = std::move(listener); }
+
+void Files::notifyStored(const std::string& path) {
+    // A copy: the listener may replace itself.
+    StoredListener listener = state().stored;
+    if (listener) listener(path);
+}
 
 void Files::reset() {
     State& s = state();

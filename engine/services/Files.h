@@ -92,7 +92,15 @@ public:
     using WriteHook = std::function<bool(WriteStage, const std::string& tempPath)>;
     static void setWriteHook(WriteHook hook);
 
-    // Restores the defaults (root, folders, writable folder, cache, hook).
+    // Told the path after every change that reached storage: an atomic write
+    // (saved data, pictures), a removal, a file set aside. A host whose
+    // storage needs an explicit flush (the browser's) flushes it here.
+    using StoredListener = std::function<void(const std::string& path)>;
+    static void setStoredListener(StoredListener listener);
+    // Writers outside this class (image files) report their changes here.
+    static void notifyStored(const std::string& path);
+
+    // Restores the defaults (root, folders, writable folder, cache, hook, listener).
     static void reset();
 };
 

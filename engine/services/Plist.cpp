@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "core/Log.h"
+#include "core/RealChars.h"
 #include "services/Files.h"
 
 namespace eng {
@@ -118,7 +119,7 @@ private:
             const char* end = p + s.size();
             if (p < end && *p == '+') ++p;
             double v = 0;
-            auto r = std::from_chars(p, end, v, std::chars_format::general);
+            auto r = chars::parseReal(p, end, v);
             if (s.empty() || r.ec != std::errc() || r.ptr != end) return fail(e, "bad <real> \"" + s + "\"");
             return Retained<Value>(newValue<Real>(v).get());
         }

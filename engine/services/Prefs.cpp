@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Log.h"
+#include "core/RealChars.h"
 #include "services/Files.h"
 #include "services/Plist.h"
 
@@ -21,9 +22,9 @@ std::unique_ptr<Prefs>& sharedSlot() {
 // "0.100000001490116"), so the file reads naturally and reads back exactly.
 double floatAsDouble(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = chars::formatReal(buf, buf + sizeof buf, v);
     double d = v;
-    std::from_chars(buf, r.ptr, d);
+    chars::parseReal(buf, r.ptr, d);
     return d;
 }
 

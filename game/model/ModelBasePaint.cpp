@@ -153,6 +153,10 @@ bool ModelBase::saveCanvasFile(RenderTexture* canvas, const std::string& name, M
         return false;
     }
     DataCenterHander::saveModelChange(point, String::create(name));
+    // The look's record names the canvas file: written now too, so a game that
+    // ends without leaving the activity (killed, crashed, a closed browser tab)
+    // finds the stroke on its next start, not a canvas its record never named.
+    DataCenterHander::saveModelInfosDic();
     return true;
 }
 

@@ -64,7 +64,8 @@ std::string withSlash(std::string folder) {
 }
 
 // Text for a log line: quoted, control characters escaped, long texts cut.
-std::string quoted(const std::string& s) {
+// (Not "quoted": with libc++ that name also finds std::quoted by argument lookup.)
+std::string logQuoted(const std::string& s) {
     std::string out = "\"";
     size_t n = 0;
     for (unsigned char c : s) {
@@ -169,10 +170,10 @@ const char* AppShell::actionName(int action) {
 void AppShell::logCall(int action, const std::string& argument, const std::string& result, int tag) {
     if (tag != kNoTag)
         eng::log::tagged(eng::log::Level::Info, kTag, "#%d %s(%s) tag %d -> %s", action, actionName(action),
-                         quoted(argument).c_str(), tag, result.c_str());
+                         logQuoted(argument).c_str(), tag, result.c_str());
     else
         eng::log::tagged(eng::log::Level::Info, kTag, "#%d %s(%s) -> %s", action, actionName(action),
-                         quoted(argument).c_str(), result.c_str());
+                         logQuoted(argument).c_str(), result.c_str());
 }
 
 void AppShell::actionVoid(int action, const std::string& argument) {
@@ -192,7 +193,7 @@ std::string AppShell::actionString(int action, const std::string& argument) {
         logCall(action, argument, result + ", answer \"\"", kNoTag);
         return std::string();
     }
-    logCall(action, argument, quoted(a), kNoTag);
+    logCall(action, argument, logQuoted(a), kNoTag);
     return a;
 }
 
@@ -200,7 +201,7 @@ std::string AppShell::shotTempPath() {
     std::string folder = temporaryFolder();
     eng::Files::makeFolder(folder);
     std::string path = withSlash(folder) + "shot_temp.png";
-    eng::log::tagged(eng::log::Level::Info, kTag, "getShotTempPath() -> %s", quoted(path).c_str());
+    eng::log::tagged(eng::log::Level::Info, kTag, "getShotTempPath() -> %s", logQuoted(path).c_str());
     return path;
 }
 
@@ -242,7 +243,7 @@ std::string AppShell::listAssetFolder(const std::string& argument) {
     std::string suffix = bar == std::string::npos ? std::string() : argument.substr(bar + 1);
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
     if (folder.find("..") != std::string::npos || (!folder.empty() && folder[0] == '/')) {
-        eng::log::tagged(eng::log::Level::Warn, kTag, "asset listing refused for %s", quoted(folder).c_str());
+        eng::log::tagged(eng::log::Level::Warn, kTag, "asset listing refused for %s", logQuoted(folder).c_str());
         return std::string();
     }
     std::string path = withSlash(config_.assetRoot) + folder;
@@ -293,7 +294,7 @@ std::string AppShell::handle(int action, int tag, const std::string& argument) {
         case 17:
             if (argument.empty() || !isRegularFile(argument)) {
                 eng::log::tagged(eng::log::Level::Warn, kTag, "album save reported for a missing file %s",
-                                 quoted(argument).c_str());
+                                 logQuoted(argument).c_str());
                 return "no such file";
             }
             showToast("Saved to " + argument);
@@ -303,7 +304,7 @@ std::string AppShell::handle(int action, int tag, const std::string& argument) {
     }
     bool known = false;
     std::string a = answer(action, argument, &known);
-    if (known) return "query sent as an action; answer " + quoted(a) + " dropped";
+    if (known) return "query sent as an action; answer " + logQuoted(a) + " dropped";
     return "ignored";
 }
 
@@ -320,7 +321,7 @@ std::string AppShell::share(const std::string& argument) {
     std::string from = parts.size() >= 2 ? parts[1] : std::string();
     if (from.empty() || !isRegularFile(from)) {
         showToast("Nothing to share");
-        eng::log::tagged(eng::log::Level::Warn, kTag, "share: no picture at %s", quoted(from).c_str());
+        eng::log::tagged(eng::log::Level::Warn, kTag, "share: no picture at %s", logQuoted(from).c_str());
         return "no picture";
     }
     eng::Files::makeFolder(config_.albumFolder);
@@ -334,7 +335,8 @@ std::string AppShell::share(const std::string& argument) {
         return "copy failed";
     }
     showToast("Shared: copied to " + to);
-    return "copied to " + quoted(to);
+    if (shareListener_) shareListener_(to);
+    return "copied to " + logQuoted(to);
 }
 
 std::string AppShell::camera(int tag) {
@@ -364,7 +366,7 @@ std::string AppShell::camera(int tag) {
         }
     }
     sender_.send(tag, picture, 30, kCameraDelay);
-    return "picture " + quoted(picture) + " answered from the timer thread";
+    return "picture " + logQuoted(picture) + " answered from the timer thread";
 }
 
 void AppShell::setFrameSize(int width, int height) {

@@ -75,6 +75,8 @@ public:
     // The window's close button: the exit is confirmed as if the player said Yes;
     // a second close, or a game that has not ended after the grace time, quits.
     void windowClosed();
+    // Told the album copy of every shared picture (the web host offers it as a download).
+    void setShareListener(std::function<void(const std::string& path)> fn) { shareListener_ = std::move(fn); }
     // A toast of the host's own (screenshots).
     void showToast(const std::string& text);
 
@@ -141,6 +143,7 @@ private:
     std::map<int, eng::Vec2> gameTouches_;
     std::map<int, int> shellTouches_;  // id -> the button pressed at down (see Button)
     std::function<void(int, eng::Vec2)> cancelGameTouch_;
+    std::function<void(const std::string&)> shareListener_;
     std::string lastScreenshot_;
     bool closeRequested_ = false;
     double closeAt_ = -1;

@@ -664,6 +664,24 @@ TEST_F(ModelPaintTest, StrokeRules) {
 
 // --- canvas files ------------------------------------------------------------------------------------------
 
+TEST_F(ModelPaintTest, AStrokesEndWritesTheLookRecordThatNamesItsCanvas) {
+    // A game that ends without leaving the activity (killed, a closed browser
+    // tab) must find the stroke: the record on disk already names the canvas.
+    DataCenterHander::setEnterModelIdx(1);
+    PaintModel* m = show(false, false, false);
+    for (const LayerRow& r : kRows) {
+        SCOPED_TRACE(r.name);
+        RenderTexture* canvas = m->getMakeupCanvas(r.layer);
+        const Vec2 centre = canvas->position();
+        const Vec2 a = centre - Vec2(canvas->pixelWidth() / 2.0f - 5, 0);
+        const Vec2 b = centre + Vec2(canvas->pixelWidth() / 2.0f - 5, 0);
+        ASSERT_EQ(stroke(m, r.penType, Color3B(30, 160, 220), false, 0, a, b), r.penType);
+        const std::string onDisk = gt::readFile(DataCenterHander::getModelInfosFilePath());
+        EXPECT_NE(onDisk.find(fileOf(r.canvas, 1)), std::string::npos) << "the record on disk names the new canvas";
+    }
+}
+
+
 TEST_F(ModelPaintTest, CanvasFilesArePerPrincessAndComeBackAfterARestart) {
     DataCenterHander::setEnterModelIdx(2);
     std::vector<Retained<Image>> painted;

@@ -208,6 +208,34 @@ TEST_F(FilesTest, DiskFullKeepsTheOldFileByteIdentical) {
     EXPECT_TRUE(Files::writeAtomic(path, std::string("new")));
 }
 
+TEST_F(FilesTest, StoredListenerHearsEveryChangeThatReachedStorageAndNoFailure) {
+    // A host whose storage needs a flush (the browser's) flushes on these.
+    std::vector<std::string> heard;
+    Files::setStoredListener([&heard](const std::string& p) { heard.push_back(p); });
+    const std::string a = dir_ / "a.plist", b = dir_ / "b.plist";
+    ASSERT_TRUE(Files::writeAtomic(a, std::string("one")));
+    ASSERT_TRUE(Files::copy(a, b));
+    Files::setWriteHook([](Files::WriteStage stage, const std::string&) { return stage != Files::WriteStage::Writing; });
+    {
+        log::Capture capture;
+        EXPECT_FALSE(Files::writeAtomic(a, std::string("disk full")));
+    }
+    Files::setWriteHook(nullptr);
+    const std::string aside = Files::setAside(b);
+    ASSERT_FALSE(aside.empty());
+    ASSERT_TRUE(Files::remove(a));
+    {
+        log::Capture capture;
+        EXPECT_FALSE(Files::remove(a)) << "already gone";
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{a, b, aside, a}));
+    // reset() drops the listener.
+    Files::reset();
+    heard.clear();
+    ASSERT_TRUE(Files::writeAtomic(a, std::string("two")));
+    EXPECT_TRUE(heard.empty());
+}
+
 // Something other than a file where a save goes used to make every save of the
 // session fail; it is set aside like a damaged file and the save goes through.
 TEST_F(FilesTest, WhatIsNotAFileAtASavePathIsSetAsideAndTheWriteGoesThrough) {

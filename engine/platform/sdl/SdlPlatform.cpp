@@ -297,6 +297,14 @@ Retained<Image> SdlPlatform::readScreen() {
     return img;
 }
 
+bool SdlPlatform::step() {
+    Director& d = Director::instance();
+    if (d.hasEnded()) return false;
+    if (!d.mainLoopStep()) return false;
+    if (loopListener_) loopListener_();
+    return !d.hasEnded();
+}
+
 void SdlPlatform::run() {
     Director& d = Director::instance();
     double next = clock::steady();

@@ -45,6 +45,10 @@ public:
     // interval while the loop runs; blocked on events (waking a few times a
     // second for posted work) while it is stopped.
     void run();
+    // One iteration of that loop without any waiting, for hosts whose loop is
+    // driven from outside (the browser's animation frame). False once the
+    // director has ended.
+    bool step();
 
     // --- hooks for the host program -----------------------------------------
     // A finger event in frame pixels (y down). Answer true to keep it from the game.
@@ -76,6 +80,10 @@ public:
     // Resizes the window (frame follows at the next event poll).
     void setWindowSize(int width, int height);
     bool inBackground() const { return background_; }
+    // The app's life as a host outside SDL's window events sees it (a browser
+    // page being hidden or unloaded): the same as minimising and restoring.
+    void enterBackground() { goBackground(); }
+    void enterForeground() { goForeground(); }
 
 private:
     SdlPlatform() = default;
