@@ -66,17 +66,8 @@ bool DesignLayer::init() {
 }
 
 void DesignLayer::onMainMenuCreated(MainMenu* menu, MiniGameIdxType idx) {
-    toolsPanel_ = ToolsPanel::createWithToolType(idx, menu, this);
-    if (toolsPanel_) addChild(toolsPanel_, kToolsPanelZ);
-    else log::tagged(log::Level::Error, kTag, "the tools strip of activity %d cannot be built", idx);
-
-    trimPanel_ = TrimPanel::create();
-    if (trimPanel_) {
-        trimPanel_->relatedObj(this);
-        addChild(trimPanel_, kTrimPanelZ);
-    } else {
-        log::tagged(log::Level::Error, kTag, "the sticker panel cannot be built; stickers stay where they are put");
-    }
+    toolsPanel_ = addToolsPanel(menu, idx, this, kToolsPanelZ, kTag);
+    trimPanel_ = addTrimPanel(this, kTrimPanelZ, kTag, "stickers stay where they are put");
     goldVisible(true);
 }
 
@@ -279,11 +270,7 @@ void DesignLayer::brushEnd(Vec2 previous, Vec2 current) {
 }
 
 void DesignLayer::penActionWhenBrush(bool hide) {
-    if (pickedIdx_ <= 0 || !currentTool_) return;
-    Node* image = currentTool_->dragTraget();
-    if (!image) return;
-    image->stopActions();
-    image->run(hide ? act::fadeOut(kPenFadeSeconds) : act::fadeIn(kPenFadeSeconds));
+    fadePenPicture(currentTool_, pickedIdx_, hide, kPenFadeSeconds);
 }
 
 // --- the sticker panel -----------------------------------------------------------------------

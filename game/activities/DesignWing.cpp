@@ -451,33 +451,18 @@ void DesignWing::initApplique() {
 
 void DesignWing::updateAleChange() {
     if (wingIdx_ < 1) return;
-    Array* attributes = Array::create(appliques_ ? appliques_->count() : 0);
-    if (appliques_) {
-        for (const auto& item : *appliques_)
-            if (auto* sticker = as<TrimSprite>(item.get())) attributes->add(sticker->getAttribute());
-    }
-    DataCenterHander::saveModelChange(wingTrimPoint(wingIdx_), attributes);
+    DataCenterHander::saveModelChange(wingTrimPoint(wingIdx_), ModelBase::stickerAttributes(appliques_.get()));
 }
 
 Array* DesignWing::removeApplique(TrimSprite* sticker) {
-    if (!sticker) return appliques_.get();
-    Retained<TrimSprite> keep(sticker);
-    if (appliques_) appliques_->remove(sticker);
-    sticker->stopActions();
-    sticker->run(act::sequence({act::fadeTo(0.5, 0), act::removeSelf()}));
+    ModelBase::fadeOutSticker(appliques_.get(), sticker);
     return appliques_.get();
 }
 
 TrimSprite* DesignWing::getTouchedAle(Vec2 point) {
-    if (!appliques_) return nullptr;
-    for (size_t i = appliques_->count(); i-- > 0;) {
-        auto* sticker = appliques_->atAs<TrimSprite>(i);
-        if (sticker && sticker->bounds().contains(point)) {
-            removeAleTouchTip();
-            return sticker;
-        }
-    }
-    return nullptr;
+    TrimSprite* sticker = ModelBase::topStickerAt(appliques_.get(), point);
+    if (sticker) removeAleTouchTip();
+    return sticker;
 }
 
 bool DesignWing::isInWingByPoint(Vec2 point) {

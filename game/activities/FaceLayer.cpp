@@ -120,9 +120,7 @@ bool FaceLayer::init() {
 }
 
 void FaceLayer::onMainMenuCreated(MainMenu* menu, MiniGameIdxType idx) {
-    toolsPanel_ = ToolsPanel::createWithToolType(idx, menu, this);
-    if (toolsPanel_) addChild(toolsPanel_, kToolsZ);
-    else log::tagged(log::Level::Error, kTag, "the tools strip of activity %d cannot be built", idx);
+    toolsPanel_ = addToolsPanel(menu, idx, this, kToolsZ, kTag);
 }
 
 void FaceLayer::playSound(float) { KVAudio::sound.play("Wash:001"); }

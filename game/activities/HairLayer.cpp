@@ -51,17 +51,8 @@ bool HairLayer::init() {
 }
 
 void HairLayer::onMainMenuCreated(MainMenu* menu, MiniGameIdxType idx) {
-    toolsPanel_ = ToolsPanel::createWithToolType(idx, menu, this);
-    if (toolsPanel_) addChild(toolsPanel_, kToolsPanelZ);
-    else log::tagged(log::Level::Error, kTag, "the tools strip of activity %d cannot be built", idx);
-
-    trimPanel_ = TrimPanel::create();
-    if (trimPanel_) {
-        trimPanel_->relatedObj(this);
-        addChild(trimPanel_, kTrimPanelZ);
-    } else {
-        log::tagged(log::Level::Error, kTag, "the sticker panel cannot be built; flowers stay where they are pinned");
-    }
+    toolsPanel_ = addToolsPanel(menu, idx, this, kToolsPanelZ, kTag);
+    trimPanel_ = addTrimPanel(this, kTrimPanelZ, kTag, "flowers stay where they are pinned");
 }
 
 void HairLayer::playSound(float) { KVAudio::sound.play(kWelcome); }
@@ -191,11 +182,7 @@ void HairLayer::brushEnd(Vec2, Vec2) {
 }
 
 void HairLayer::penActionWhenBrush(bool hide) {
-    if (pickedIdx_ <= 0 || !currentTool_) return;
-    Node* image = currentTool_->dragTraget();
-    if (!image) return;
-    image->stopActions();
-    image->run(hide ? act::fadeOut(kPenFadeSeconds) : act::fadeIn(kPenFadeSeconds));
+    fadePenPicture(currentTool_, pickedIdx_, hide, kPenFadeSeconds);
 }
 
 // --- the sticker panel -----------------------------------------------------------------------

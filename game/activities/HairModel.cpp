@@ -25,12 +25,7 @@ bool HairModel::init() {
     if (!ModelBase::init(false)) return false;
     penColour_ = Color3B(255, 0, 0);
     // Makeup and dressed layers are only shown; the hair is painted here.
-    initLip(true, false);
-    initEyeBrow(true, false);
-    initRouge(true);
-    initEyeShadow(true);
-    initEyeLash(true);
-    initPic(true);
+    initShownMakeup();
     initHat();
     initClothe();
     initNecklace();

@@ -69,9 +69,7 @@ bool MakeupLayer::init() {
 }
 
 void MakeupLayer::onMainMenuCreated(MainMenu* menu, MiniGameIdxType idx) {
-    toolsPanel_ = ToolsPanel::createWithToolType(idx, menu, this);
-    if (toolsPanel_) addChild(toolsPanel_, kToolsPanelZ);
-    else log::tagged(log::Level::Error, kTag, "the tools strip of activity %d cannot be built", idx);
+    toolsPanel_ = addToolsPanel(menu, idx, this, kToolsPanelZ, kTag);
 }
 
 void MakeupLayer::playSound(float) { KVAudio::sound.play(kWelcome); }

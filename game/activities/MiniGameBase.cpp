@@ -19,6 +19,8 @@
 #include "panels/MainMenu.h"
 #include "panels/PhotoCapture.h"
 #include "panels/ShareMenu.h"
+#include "panels/ToolsPanel.h"
+#include "panels/TrimPanel.h"
 #include "platform/GameUtils.h"
 #include "platform/JNICommon.h"
 #include "progression/StartLayer.h"
@@ -396,6 +398,33 @@ Sprite* MiniGameBase::addBackground(const char* file, const char* tag) {
     addChild(background, 0);
     setPhotoSubject(background);
     return background;
+}
+
+ToolsPanel* MiniGameBase::addToolsPanel(MainMenu* menu, MiniGameIdxType idx, ToolsPanelDelegate* delegate, int z,
+                                        const char* tag) {
+    ToolsPanel* panel = ToolsPanel::createWithToolType(idx, menu, delegate);
+    if (panel) addChild(panel, z);
+    else log::tagged(log::Level::Error, tag, "the tools strip of activity %d cannot be built", idx);
+    return panel;
+}
+
+TrimPanel* MiniGameBase::addTrimPanel(TrimPanelDelegate* delegate, int z, const char* tag, const char* without) {
+    TrimPanel* panel = TrimPanel::create();
+    if (panel) {
+        panel->relatedObj(delegate);
+        addChild(panel, z);
+    } else {
+        log::tagged(log::Level::Error, tag, "the sticker panel cannot be built; %s", without);
+    }
+    return panel;
+}
+
+void MiniGameBase::fadePenPicture(ToolSprite* tool, int pickedIdx, bool hide, float seconds) {
+    if (pickedIdx <= 0 || !tool) return;
+    eng::Node* image = tool->dragTraget();
+    if (!image) return;
+    image->stopActions();
+    image->run(hide ? act::fadeOut(seconds) : act::fadeIn(seconds));
 }
 
 void MiniGameBase::showFrameControls(bool show) {

@@ -30,6 +30,10 @@ class Sprite;
 }  // namespace eng
 
 class MainMenu;
+class ToolsPanel;
+class ToolsPanelDelegate;
+class TrimPanel;
+class TrimPanelDelegate;
 
 class MiniGameBase : public eng::Layer, public ShareMenuDelegate, public MainMenuDelegate {
 public:
@@ -89,6 +93,19 @@ public:
     // loaded (an error under `tag`) an empty sprite of the visible size takes
     // its place, so the activity still works on an empty ground.
     eng::Sprite* addBackground(const char* file, const char* tag);
+    // The tools strip of activity `idx` (under the corner menu `menu`) calling
+    // back `delegate`, added at `z`; null, with an error under `tag`, when it
+    // cannot be built.
+    ToolsPanel* addToolsPanel(MainMenu* menu, MiniGameIdxType idx, ToolsPanelDelegate* delegate, int z,
+                              const char* tag);
+    // The sticker panel calling back `delegate`, added at `z`; null when it
+    // cannot be built, with an error under `tag` that says what the player
+    // goes without (`without`).
+    TrimPanel* addTrimPanel(TrimPanelDelegate* delegate, int z, const char* tag, const char* without);
+    // Fades the picture of the dragged tool `tool` out while its pen paints
+    // (`hide`) and back in after the stroke; nothing for the eraser (variant 0)
+    // or when no variant is picked.
+    static void fadePenPicture(ToolSprite* tool, int pickedIdx, bool hide, float seconds);
     // The node the photo shows, and an optional second one drawn at `position`
     // (the zero point: at its own position).
     void setPhotoSubject(eng::Node* subject) { photoSubject_ = subject; }

@@ -26,7 +26,6 @@ const char* const kSharpFile = "nail_sharp%d.png";
 const char* const kMagicFile = "nail_magic%d.png";
 const char* const kBctFile = "nail_bct_%d.png";
 const char* const kAleFile = "nail_ale_%d.png";
-const char* const kMoveTip = "comm_moveTip.png";
 const char* const kChangeEffect = "proSwitch.plist";
 const char* const kPanelFile = "NailTPS.plist";
 }  // namespace
@@ -287,31 +286,18 @@ void NailHand::initApplique() {
 }
 
 void NailHand::removeApplique(TrimSprite* sticker) {
-    if (!sticker) return;
-    Retained<TrimSprite> keep(sticker);
-    if (ales_) ales_->remove(sticker);
-    sticker->stopActions();
-    sticker->run(act::sequence({act::fadeTo(0.5, 0), act::removeSelf()}));
+    ModelBase::fadeOutSticker(ales_.get(), sticker);
 }
 
 void NailHand::updateAleChange() {
     if (!ales_) return;
-    Array* attributes = Array::create(ales_->count());
-    for (const auto& item : *ales_)
-        if (auto* sticker = as<TrimSprite>(item.get())) attributes->add(sticker->getAttribute());
-    DataCenterHander::saveModelChange(MCP_NAIL_APPLIQUE, attributes);
+    DataCenterHander::saveModelChange(MCP_NAIL_APPLIQUE, ModelBase::stickerAttributes(ales_.get()));
 }
 
 TrimSprite* NailHand::getTouchedAle(Vec2 point) {
-    if (!ales_) return nullptr;
-    for (size_t i = ales_->count(); i-- > 0;) {
-        auto* sticker = ales_->atAs<TrimSprite>(i);
-        if (sticker && sticker->bounds().contains(point)) {
-            removeAleTouchTip();
-            return sticker;
-        }
-    }
-    return nullptr;
+    TrimSprite* sticker = ModelBase::topStickerAt(ales_.get(), point);
+    if (sticker) removeAleTouchTip();
+    return sticker;
 }
 
 bool NailHand::isInHandByPoint(Vec2 point) {
@@ -339,23 +325,16 @@ bool NailHand::isInHandBySprite(Sprite* sprite) {
 
 void NailHand::addAleTouchTip(Vec2 point) {
     removeAleTouchTip();
-    Sprite* tip = Sprite::create(kMoveTip);
-    if (!tip) {
-        log::tagged(log::Level::Warn, kTag, "the move hint \"%s\" cannot be loaded", kMoveTip);
-        return;
-    }
-    tip->setAnchor(0, 1);
-    tip->setPosition(point);
-    addChild(tip, kTipZ);
-    aleTip_ = tip;
     // The hint ends by itself; it finds its hand through its parent, so it keeps
     // no reference that could outlive the hand.
-    tip->run(act::sequence({act::delay(0.5), act::moveBy(0.5, Vec2(-50, 0)), act::moveBy(1.0, Vec2(100, 0)),
-                            act::moveBy(1.0, Vec2(-100, 0)), act::callN([](Node* node) {
-                                auto* hand = dynamic_cast<NailHand*>(node->parent());
-                                if (hand && hand->aleTip_ == node) hand->removeAleTouchTip();
-                                else node->removeFromParent();
-                            })}));
+    Sprite* tip = ModelBase::createMoveTip(point, [](Node* node) {
+        auto* hand = dynamic_cast<NailHand*>(node->parent());
+        if (hand && hand->aleTip_ == node) hand->removeAleTouchTip();
+        else node->removeFromParent();
+    });
+    if (!tip) return;
+    addChild(tip, kTipZ);
+    aleTip_ = tip;
 }
 
 void NailHand::removeAleTouchTip() {

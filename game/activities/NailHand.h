@@ -172,6 +172,13 @@ private:
     bool strokeInto(eng::RenderTexture* target, eng::Vec2 canvasCentreWorld, eng::Size size, eng::Sprite* stamp,
                     eng::Vec2 p1, eng::Vec2 p2);
     eng::Vec2 canvasWorldCentre(eng::RenderTexture* display) const;
+    // The sparkle at the pen's tip, spread over the tip's size.
+    void sparkleAtPenTip();
+    // A stroke of the plain stamp into `target`, shown by `display` over
+    // `area`: the wipe sound with the eraser, the tip's sparkle otherwise.
+    // Whether it changed the target.
+    bool plainBrush(eng::RenderTexture* target, eng::RenderTexture* display, eng::Size area, eng::Vec2 p1,
+                    eng::Vec2 p2);
     eng::RenderTexture* makeDisplay(eng::Size size, eng::Vec2 at, int z, const char* what);
     eng::RenderTexture* makeCanvas(eng::Size size, eng::Vec2 at, const char* what);
     // Draws a saved canvas file into `into` (cleared first); false when none is saved or usable.

@@ -27,7 +27,6 @@ const char* const kPicFile = "nail_pic_%d.png";
 const char* const kTattooFile = "nail_tattoo_%d.png";
 const char* const kBrushFile = "comm_brush.png";
 const char* const kEraserPen = "pdp_clear.png";
-const char* const kBrushEffect = "brush_effect.plist";
 const char* const kWipeSound = "Common:wipe";
 const char* const kEffectSound = "Common:019";
 // Saved canvas files, by princess.
@@ -51,7 +50,6 @@ const PenRow kPens[] = {
 const Vec2 kPenAnchor(0.5f, 0.1f);
 constexpr float kPenRotation = -15;
 constexpr int kTipZ = -1;
-constexpr float kEffectScale = 0.6f;
 const Vec2 kFlowerSpread(50, 50);
 // The highlight adds gloss wherever paint lies; the flower print and the mask
 // keep only what lies on paint.
@@ -388,22 +386,7 @@ void NailHand::penStroke(Vec2 p1, Vec2 p2) {
 
 void NailHand::createBrushEffect(Vec2 point, Vec2 spread) {
     KVAudio::sound.play(kEffectSound);
-    if (auto* old = dynamic_cast<Emitter*>(brushEffect_)) {
-        old->removeWhenDone(true);
-        old->stop();
-    }
-    brushEffect_ = nullptr;
-    Emitter* effect = Emitter::create(kBrushEffect);
-    if (!effect) {
-        log::tagged(log::Level::Warn, kTag, "the brush sparkle \"%s\" cannot be made", kBrushEffect);
-        return;
-    }
-    effect->removeWhenDone(false);
-    effect->setSpread(spread);
-    effect->setScale(kEffectScale);
-    effect->setPosition(point);
-    addChild(effect, kEffectZ);
-    brushEffect_ = effect;
+    ModelBase::restartBrushEffect(this, brushEffect_, point, spread);
 }
 
 // --- strokes -------------------------------------------------------------------------------------
@@ -444,9 +427,7 @@ void NailHand::polishBrush(Vec2 p1, Vec2 p2) {
     } else {
         stamp->setBlend(BlendFunc::kPremultiplied);
         stamp->showDesignatingColor(penColour_);
-        const Vec2 tip = toLocal(penStrokePoint());
-        const Size tipSize = penTip_ ? penTip_->bounds().size : Size();
-        createBrushEffect(tip, Vec2(tipSize.width, tipSize.height));
+        sparkleAtPenTip();
     }
     if (!strokeInto(polishCanvas_.get(), centre, nailArea_, stamp, p1, p2)) return;
     visitPolish();
@@ -463,36 +444,30 @@ Sprite* plainStamp(Retained<Sprite>& keep) {
 }
 }  // namespace
 
-void NailHand::picBrush(Vec2 p1, Vec2 p2) {
-    if (!picStroke_ || !picDisplay_) return;
-    const Vec2 centre = canvasWorldCentre(picDisplay_);
-    if (!strokeReaches(centre, nailArea_, p1, p2)) return;
+void NailHand::sparkleAtPenTip() {
+    const Size tipSize = penTip_ ? penTip_->bounds().size : Size();
+    createBrushEffect(toLocal(penStrokePoint()), Vec2(tipSize.width, tipSize.height));
+}
+
+bool NailHand::plainBrush(RenderTexture* target, RenderTexture* display, Size area, Vec2 p1, Vec2 p2) {
+    if (!target || !display) return false;
+    const Vec2 centre = canvasWorldCentre(display);
+    if (!strokeReaches(centre, area, p1, p2)) return false;
     Sprite* stamp = plainStamp(plainStamp_);
-    if (!stamp) return;
-    if (eraser_) {
-        KVAudio::sound.play(kWipeSound);
-    } else {
-        const Size tipSize = penTip_ ? penTip_->bounds().size : Size();
-        createBrushEffect(toLocal(penStrokePoint()), Vec2(tipSize.width, tipSize.height));
-    }
-    if (!strokeInto(picStroke_.get(), centre, nailArea_, stamp, p1, p2)) return;
+    if (!stamp) return false;
+    if (eraser_) KVAudio::sound.play(kWipeSound);
+    else sparkleAtPenTip();
+    return strokeInto(target, centre, area, stamp, p1, p2);
+}
+
+void NailHand::picBrush(Vec2 p1, Vec2 p2) {
+    if (!plainBrush(picStroke_.get(), picDisplay_, nailArea_, p1, p2)) return;
     visitPic();
     painted_ = true;
 }
 
 void NailHand::tattooBrush(Vec2 p1, Vec2 p2) {
-    if (!tattooStroke_ || !tattooDisplay_) return;
-    const Vec2 centre = canvasWorldCentre(tattooDisplay_);
-    if (!strokeReaches(centre, tattooArea_, p1, p2)) return;
-    Sprite* stamp = plainStamp(plainStamp_);
-    if (!stamp) return;
-    if (eraser_) {
-        KVAudio::sound.play(kWipeSound);
-    } else {
-        const Size tipSize = penTip_ ? penTip_->bounds().size : Size();
-        createBrushEffect(toLocal(penStrokePoint()), Vec2(tipSize.width, tipSize.height));
-    }
-    if (!strokeInto(tattooStroke_.get(), centre, tattooArea_, stamp, p1, p2)) return;
+    if (!plainBrush(tattooStroke_.get(), tattooDisplay_, tattooArea_, p1, p2)) return;
     visitTattoo();
     painted_ = true;
 }

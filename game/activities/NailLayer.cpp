@@ -48,20 +48,8 @@ bool NailLayer::init() {
     KVAudio::sound.playBackgroundMusic(kMusic);
     looseRing_ = nullptr;
 
-    Director& director = Director::instance();
-    const Vec2 origin = director.visibleOrigin();
-    const Size visible = director.visibleSize();
-
-    background_ = Sprite::create(kBackground);
-    if (!background_) {
-        // Without its picture the nails still work on an empty ground of the screen's size.
-        log::tagged(log::Level::Error, kTag, "the background \"%s\" cannot be loaded", kBackground);
-        background_ = Sprite::create();
-        background_->setContentSize(visible);
-    }
-    background_->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
-    addChild(background_, kBackgroundZ);
-    setPhotoSubject(background_);
+    // Without its picture the nails still work on an empty ground of the screen's size.
+    background_ = addBackground(kBackground, kTag);
 
     hand_ = NailHand::create();
     if (hand_) {
@@ -79,17 +67,8 @@ bool NailLayer::init() {
 }
 
 void NailLayer::onMainMenuCreated(MainMenu* menu, MiniGameIdxType idx) {
-    toolsPanel_ = ToolsPanel::createWithToolType(idx, menu, this);
-    if (toolsPanel_) addChild(toolsPanel_, kToolsPanelZ);
-    else log::tagged(log::Level::Error, kTag, "the tools strip of activity %d cannot be built", idx);
-
-    trimPanel_ = TrimPanel::create();
-    if (trimPanel_) {
-        trimPanel_->relatedObj(this);
-        addChild(trimPanel_, kTrimPanelZ);
-    } else {
-        log::tagged(log::Level::Error, kTag, "the sticker panel cannot be built; appliqués stay where they are put");
-    }
+    toolsPanel_ = addToolsPanel(menu, idx, this, kToolsPanelZ, kTag);
+    trimPanel_ = addTrimPanel(this, kTrimPanelZ, kTag, "appliqués stay where they are put");
 }
 
 void NailLayer::playSound(float) { KVAudio::sound.play(kWelcome); }
@@ -308,11 +287,7 @@ void NailLayer::brushEnd(Vec2 previous, Vec2 current) {
 }
 
 void NailLayer::penActionWhenBrush(bool painting) {
-    if (pickedIdx_ <= 0 || !currentTool_) return;
-    Node* image = currentTool_->dragTraget();
-    if (!image) return;
-    image->stopActions();
-    image->run(painting ? act::fadeOut(kPenFadeSeconds) : act::fadeIn(kPenFadeSeconds));
+    fadePenPicture(currentTool_, pickedIdx_, painting, kPenFadeSeconds);
 }
 
 // --- pages ---------------------------------------------------------------------------------------

@@ -155,9 +155,7 @@ bool SpaLayer::init() {
 }
 
 void SpaLayer::onMainMenuCreated(MainMenu* menu, MiniGameIdxType idx) {
-    toolsPanel_ = ToolsPanel::createWithToolType(idx, menu, this);
-    if (toolsPanel_) addChild(toolsPanel_, 10);
-    else log::tagged(log::Level::Error, kTag, "the tools strip of activity %d cannot be built", idx);
+    toolsPanel_ = addToolsPanel(menu, idx, this, 10, kTag);
 }
 
 void SpaLayer::playSound(float) { KVAudio::sound.play("Spa:001"); }

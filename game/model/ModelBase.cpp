@@ -373,6 +373,27 @@ void ModelBase::changeDiamond(int index, bool save) {
     if (index > 0) createEffectForChange(convertPos(172, 484), kNone);
 }
 
+void ModelBase::initShownMakeup() {
+    initLip(true, false);
+    initEyeBrow(true, false);
+    initRouge(true);
+    initEyeShadow(true);
+    initEyeLash(true);
+    initPic(true);
+}
+
+void ModelBase::initShownLook() {
+    initShownMakeup();
+    initHat();
+    initEarring();
+    initNecklace();
+    initClothe();
+    initShoe();
+    initDiamond();
+    initHair(true);
+    initHeadWear();
+}
+
 void ModelBase::initHat() { restoreDressedLayer(MCP_HAT, "hat", &ModelBase::changeHat); }
 void ModelBase::initEarring() { restoreDressedLayer(MCP_EARRING, "earring", &ModelBase::changeEarring); }
 void ModelBase::initNecklace() { restoreDressedLayer(MCP_NECKLACE, "necklace", &ModelBase::changeNecklace); }

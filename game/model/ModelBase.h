@@ -91,6 +91,13 @@ public:
     void changeClotheZorder();
     // The robe of the spa and face care (half model).
     void initSpaOrFaceClothes();
+    // The painted makeup restored and shown only, its canvases let go: lips,
+    // brows, blush, eye shadow, lashes and the face picture.
+    void initShownMakeup();
+    // Every part of the saved look shown only, in the order the layers build
+    // on each other: the makeup, hat, earrings, necklace, dress, shoes,
+    // diamond, hair and head wear.
+    void initShownLook();
 
     int getHatIdx() const { return hatIdx_; }
     int getEarringIdx() const { return earringIdx_; }
@@ -285,6 +292,17 @@ public:
     // `point` that swings left and right, then calls `done` with itself (which
     // should remove it). Null, logged, when its picture cannot be loaded.
     static eng::Sprite* createMoveTip(eng::Vec2 point, void (*done)(eng::Node* tip));
+
+    // Lists of stickers on a picture (the head wear, the wing's stickers, the
+    // nails' appliqués). The topmost sticker of `stickers` whose box holds
+    // `point` (in the stickers' parent space); null for none or no list.
+    static TrimSprite* topStickerAt(eng::Array* stickers, eng::Vec2 point);
+    // Takes `sticker` out of `stickers` (when there is a list) and fades it
+    // out, removing it from its parent at the end.
+    static void fadeOutSticker(eng::Array* stickers, TrimSprite* sticker);
+    // A new list of the attributes of every sticker of `stickers`, as the look
+    // saves them (empty for no list).
+    static eng::Array* stickerAttributes(eng::Array* stickers);
 
     const PenStyle* getPenStyle() const { return pen_; }
     bool isPenEraser() const { return penEraser_; }

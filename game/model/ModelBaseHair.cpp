@@ -261,31 +261,41 @@ void ModelBase::initHeadWear() {
 
 void ModelBase::updateHwChange() {
     if (!headWears_) return;
-    Array* attributes = Array::create(headWears_->count());
-    for (const auto& item : *headWears_) {
-        if (auto* sticker = as<TrimSprite>(item.get())) attributes->add(sticker->getAttribute());
-    }
-    DataCenterHander::saveModelChange(MCP_HEAD_WEAR, attributes);
+    DataCenterHander::saveModelChange(MCP_HEAD_WEAR, stickerAttributes(headWears_.get()));
 }
 
-void ModelBase::removeHeadWear(TrimSprite* sticker) {
+void ModelBase::removeHeadWear(TrimSprite* sticker) { fadeOutSticker(headWears_.get(), sticker); }
+
+TrimSprite* ModelBase::getTouchedHeadWear(Vec2 point) {
+    TrimSprite* sticker = topStickerAt(headWears_.get(), point);
+    if (sticker) removeHeadWearTouchTip();
+    return sticker;
+}
+
+TrimSprite* ModelBase::topStickerAt(Array* stickers, Vec2 point) {
+    if (!stickers) return nullptr;
+    for (size_t i = stickers->count(); i-- > 0;) {
+        auto* sticker = stickers->atAs<TrimSprite>(i);
+        if (sticker && sticker->bounds().contains(point)) return sticker;
+    }
+    return nullptr;
+}
+
+void ModelBase::fadeOutSticker(Array* stickers, TrimSprite* sticker) {
     if (!sticker) return;
     Retained<TrimSprite> keep(sticker);
-    if (headWears_) headWears_->remove(sticker);
+    if (stickers) stickers->remove(sticker);
     sticker->stopActions();
     sticker->run(act::sequence({act::fadeTo(0.5, 0), act::removeSelf()}));
 }
 
-TrimSprite* ModelBase::getTouchedHeadWear(Vec2 point) {
-    if (!headWears_) return nullptr;
-    for (size_t i = headWears_->count(); i-- > 0;) {
-        auto* sticker = headWears_->atAs<TrimSprite>(i);
-        if (sticker && sticker->bounds().contains(point)) {
-            removeHeadWearTouchTip();
-            return sticker;
-        }
+Array* ModelBase::stickerAttributes(Array* stickers) {
+    Array* attributes = Array::create(stickers ? stickers->count() : 0);
+    if (!stickers) return attributes;
+    for (const auto& item : *stickers) {
+        if (auto* sticker = as<TrimSprite>(item.get())) attributes->add(sticker->getAttribute());
     }
-    return nullptr;
+    return attributes;
 }
 
 bool ModelBase::isInHairByPoint(Vec2 point) {

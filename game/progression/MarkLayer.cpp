@@ -1,5 +1,7 @@
 #include "progression/MarkLayer.h"
 
+#include "progression/PromScreen.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -104,11 +106,7 @@ bool MarkLayer::init() {
     stage_->setPosition(visible().centre());
     addChild(stage_, 0);
 
-    mainMenu_ = MainMenu::createWithShowCamera(true, false);
-    if (mainMenu_) {
-        mainMenu_->setDelegate(this);
-        addChild(mainMenu_, kMainMenuZ);
-    }
+    mainMenu_ = prom_screen::addMainMenu(this, this, kMainMenuZ);
 
     gotoNextStep();
 
@@ -419,19 +417,7 @@ void MarkLayer::onTouchCancel(Touch* touch) { onTouchUp(touch); }
 
 void MarkLayer::callBackForCamera() {
     if (mainMenu_) mainMenu_->setVisible(false);
-    Sprite* photo = stage_ ? capturePhoto({{stage_}}) : nullptr;
-    ShareMenu* share = photo ? ShareMenu::create(photo) : nullptr;
-    if (share) {
-        share->setDelegate(this);
-        share->setShowBannerOnClose(true);
-    } else {
-        log::tagged(log::Level::Error, kTag, "the photo could not be taken");
-    }
-    if (!share) {
-        callBackForClose();
-        return;
-    }
-    addChild(share, kShareMenuZ);
+    if (!prom_screen::openShareMenu(this, stage_, this, kShareMenuZ, kTag)) callBackForClose();
 }
 
 void MarkLayer::callBackForClose() {
@@ -439,12 +425,7 @@ void MarkLayer::callBackForClose() {
 }
 
 void MarkLayer::admobNotification(Object* object) {
-    auto* value = dynamic_cast<Value*>(object);
-    if (!value || value->kind() != Value::Kind::Integer) return;
-    const int64_t state = value->asInt64();
-    if (state == 1) {
-        if (mainMenu_) mainMenu_->moveDownMenu(JNICommon::getBannerHeight());
-    } else if (state == 2) {
-        if (mainMenu_) mainMenu_->moveDownMenu(0);
-    }
+    float banner = 0;
+    if (!prom_screen::bannerShift(object, &banner)) return;
+    if (mainMenu_) mainMenu_->moveDownMenu(banner);
 }

@@ -1,5 +1,7 @@
 #include "progression/PromLayer.h"
 
+#include "progression/PromScreen.h"
+
 #include <cstdio>
 #include <string>
 
@@ -121,15 +123,9 @@ bool PromLayer::init() {
         optionBtns_[i] = button;
     }
 
-    mainMenu_ = MainMenu::createWithShowCamera(true, false);
-    if (mainMenu_) {
-        mainMenu_->setDelegate(this);
-        addChild(mainMenu_, kMainMenuZ);
-    }
+    mainMenu_ = prom_screen::addMainMenu(this, this, kMainMenuZ);
 
-    nextMenu_ = Menu::create();
-    nextMenu_->setPosition(0, 0);
-    addChild(nextMenu_, kNextMenuZ);
+    nextMenu_ = prom_screen::addButtonMenu(this, kNextMenuZ);
     nextBtn_ = EffectMenuItemSprite::create(pictureOrEmpty(kTag, "mngb_nextGame.png"), this, &PromLayer::nextStep, true,
                                             kButtonInterval, true);
     if (nextBtn_) {
@@ -432,19 +428,7 @@ void PromLayer::setUIVisible(bool visible) {
 
 void PromLayer::callBackForCamera() {
     setUIVisible(false);
-    Sprite* photo = ballroom_ ? capturePhoto({{ballroom_}}) : nullptr;
-    ShareMenu* share = photo ? ShareMenu::create(photo) : nullptr;
-    if (share) {
-        share->setDelegate(this);
-        share->setShowBannerOnClose(true);
-    } else {
-        log::tagged(log::Level::Error, kTag, "the photo could not be taken");
-    }
-    if (!share) {
-        setUIVisible(true);
-        return;
-    }
-    addChild(share, kShareMenuZ);
+    if (!prom_screen::openShareMenu(this, ballroom_, this, kShareMenuZ, kTag)) setUIVisible(true);
 }
 
 void PromLayer::callBackForClose() { setUIVisible(true); }
@@ -468,14 +452,8 @@ void PromLayer::nextStep(Node*) {
 }
 
 void PromLayer::admobNotification(Object* object) {
-    auto* value = dynamic_cast<Value*>(object);
-    if (!value || value->kind() != Value::Kind::Integer) return;
-    const int64_t state = value->asInt64();
     float banner = 0;
-    if (state == 1)
-        banner = JNICommon::getBannerHeight();
-    else if (state != 2)
-        return;
+    if (!prom_screen::bannerShift(object, &banner)) return;
     if (mainMenu_) mainMenu_->moveDownMenu(banner);
     if (nextMenu_) nextMenu_->setPosition(0, -banner);
 }

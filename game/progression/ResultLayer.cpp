@@ -1,5 +1,7 @@
 #include "progression/ResultLayer.h"
 
+#include "progression/PromScreen.h"
+
 #include <cstdio>
 #include <string>
 
@@ -127,15 +129,9 @@ bool ResultLayer::init() {
     platforms_[kLeft] = left;
     platforms_[kRight] = right;
 
-    mainMenu_ = MainMenu::createWithShowCamera(true, false);
-    if (mainMenu_) {
-        mainMenu_->setDelegate(this);
-        addChild(mainMenu_, kMainMenuZ);
-    }
+    mainMenu_ = prom_screen::addMainMenu(this, this, kMainMenuZ);
 
-    nextMenu_ = Menu::create();
-    nextMenu_->setPosition(0, 0);
-    addChild(nextMenu_, kNextMenuZ);
+    nextMenu_ = prom_screen::addButtonMenu(this, kNextMenuZ);
     nextBtn_ = EffectMenuItemSprite::create(pictureOrEmpty(kTag, "mngb_nextGame.png"), this, &ResultLayer::openGrade, true,
                                             kButtonInterval, false);
     if (nextBtn_) {
@@ -351,19 +347,7 @@ void ResultLayer::createGrade(float) {
 void ResultLayer::callBackForCamera() {
     if (mainMenu_) mainMenu_->setVisible(false);
     if (nextBtn_) nextBtn_->setVisible(false);
-    Sprite* photo = background_ ? capturePhoto({{background_}}) : nullptr;
-    ShareMenu* share = photo ? ShareMenu::create(photo) : nullptr;
-    if (share) {
-        share->setDelegate(this);
-        share->setShowBannerOnClose(true);
-    } else {
-        log::tagged(log::Level::Error, kTag, "the photo could not be taken");
-    }
-    if (!share) {
-        callBackForClose();
-        return;
-    }
-    addChild(share, kShareMenuZ);
+    if (!prom_screen::openShareMenu(this, background_, this, kShareMenuZ, kTag)) callBackForClose();
 }
 
 void ResultLayer::callBackForClose() {
@@ -373,14 +357,8 @@ void ResultLayer::callBackForClose() {
 }
 
 void ResultLayer::admobNotification(Object* object) {
-    auto* value = dynamic_cast<Value*>(object);
-    if (!value || value->kind() != Value::Kind::Integer) return;
-    const int64_t state = value->asInt64();
     float banner = 0;
-    if (state == 1)
-        banner = JNICommon::getBannerHeight();
-    else if (state != 2)
-        return;
+    if (!prom_screen::bannerShift(object, &banner)) return;
     if (mainMenu_) mainMenu_->moveDownMenu(banner);
     if (nextBtn_) nextBtn_->setPosition(nextButtonPlace(banner));
 }

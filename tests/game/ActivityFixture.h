@@ -186,6 +186,27 @@ eng::Vec2 penOffset(Model* model, eng::Node* parent, int z) {
     return offset;
 }
 
+// --- an activity without the curtain ---------------------------------------------------------------
+
+// Activity `index` for `princess` as the factory makes it, initialised and
+// shown alone as the running screen, no frame stepped (no curtain, Back off).
+// Null (with a failure) when the factory makes no layer of type L for `index`.
+template <class L>
+L* showAlone(eng::Harness& harness, MiniGameIdxType index, int princess) {
+    DataCenterHander::setEnterModelIdx(princess);
+    auto* layer = dynamic_cast<L*>(MiniGameController::miniGameLayer(index));
+    if (!layer) {
+        ADD_FAILURE() << "index " << index << " does not make the expected activity";
+        return nullptr;
+    }
+    layer->init();
+    layer->autorelease();
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(layer);
+    harness.showScene(scene);
+    return layer;
+}
+
 // --- the fixture ------------------------------------------------------------------------------------------
 
 class ActivityTest : public PanelTest {
@@ -457,6 +478,122 @@ protected:
         h().step();
     }
 
+    // --- a tool's variant list ---
+
+    // How the variant helpers reach a variant. By default the list is scrolled
+    // by half cells from its top until the variant's cell is wholly in view
+    // and the cell is touched at (45, 60); with `centred` the list is scrolled
+    // straight to put the variant in the middle of the view and the cell is
+    // touched at its centre.
+    struct VariantReach {
+        bool centred = false;
+    };
+    void setVariantReach(VariantReach reach) { variantReach_ = reach; }
+
+    // Opens a tool's detail panel by tapping the tool (on its page), unless it
+    // is open already, and waits until its list takes touches.
+    PropDetailPanle* openTool(int nest) {
+        turnTo(pageOf(nest));
+        PropDetailPanle* open = panel()->getPropDetailPanle();
+        if (!open || !open->getOwnTool() || open->getOwnTool()->getNestIdx() != nest) {
+            h().tap(worldOfTool(nest));
+            h().step();
+        }
+        // The list slides in (and scrolls in the first time) before it takes touches.
+        auto ready = [&] {
+            PropDetailPanle* p = panel()->getPropDetailPanle();
+            return p && p->getOwnTool() == panel()->toolAt(nest) && p->isShown() && p->isTouchActive() &&
+                   p->getTableView()->isTouchActive();
+        };
+        for (int k = 0; k < 40 && !ready(); ++k) h().advanceSeconds(0.1);
+        h().advanceSeconds(0.3);
+        PropDetailPanle* pdp = panel()->getPropDetailPanle();
+        EXPECT_NE(pdp, nullptr) << "tool " << nest << " opens its variants";
+        return pdp;
+    }
+
+    // Scrolls the open variant list until variant i is on screen; its cell.
+    eng::Cell* showVariant(int i) {
+        PropDetailPanle* pdp = panel()->getPropDetailPanle();
+        if (!pdp) return nullptr;
+        if (variantReach_.centred) {
+            gt::scrollTo(pdp, i);
+            h().step();
+            eng::Cell* c = pdp->getTableView()->cellAt(i);
+            EXPECT_NE(c, nullptr) << "variant " << i << " cannot be shown";
+            return c;
+        }
+        eng::CellList* table = pdp->getTableView();
+        const float cell = pdp->getCellSize().height;
+        for (float y = table->minOffset().y; y <= 0.5f; y += cell / 2) {
+            table->setOffset(eng::Vec2(0, y));
+            h().step();
+            eng::Cell* c = table->cellAt(i);
+            if (!c) continue;
+            const eng::Vec2 at = c->toWorld(eng::Vec2(45, 60));
+            const eng::Rect view(table->parent()->toWorld(table->position()), table->viewSize());
+            if (view.contains(at) && view.contains(c->toWorld(eng::Vec2(45, 20))) &&
+                view.contains(c->toWorld(eng::Vec2(45, 110))))
+                return c;
+        }
+        ADD_FAILURE() << "variant " << i << " cannot be shown";
+        return nullptr;
+    }
+
+    // Where the variant helpers touch a variant's cell (world).
+    eng::Vec2 variantPoint(eng::Cell* c) const {
+        return variantReach_.centred ? gt::centreOf(c) : c->toWorld(eng::Vec2(45, 60));
+    }
+
+    // Taps variant i of tool `nest` in its detail panel.
+    void tapVariant(int nest, int i) {
+        ASSERT_NE(openTool(nest), nullptr);
+        eng::Cell* c = showVariant(i);
+        ASSERT_NE(c, nullptr);
+        h().tap(variantPoint(c));
+        h().step();
+    }
+
+    // Pulls variant i out of the list and drops it at `to` (world).
+    void dropVariant(int nest, int i, eng::Vec2 to) {
+        ASSERT_NE(openTool(nest), nullptr);
+        eng::Cell* c = showVariant(i);
+        ASSERT_NE(c, nullptr);
+        const eng::Vec2 from = variantPoint(c);
+        h().touchDown(from);
+        h().step();
+        h().touchMove(from + eng::Vec2(-30, 0));
+        h().step();
+        const int steps = 6;
+        for (int k = 1; k <= steps; ++k) {
+            h().touchMove(from + eng::Vec2(-30, 0) + (to - from - eng::Vec2(-30, 0)) * (float(k) / steps));
+            h().step();
+        }
+        h().touchUp(to);
+        h().step();
+    }
+
+    // --- leaving and coming back ---
+
+    // Ends the bound activity as leaving it does: an empty scene takes the
+    // screen (the layer goes), the fixture forgets the activity and the look
+    // is written.
+    void leaveActivity() {
+        h().showScene(eng::Scene::create());
+        h().step();
+        bind<MiniGameBase>(nullptr);
+        ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
+    }
+
+    // A restart of the app on the same device (memory forgotten, preferences
+    // and files kept), set up again as the game's launch does.
+    void restartApp() {
+        h().restart();
+        gt::resetGameProcess();
+        MultiResolutionSupport::setMultiResolutionEnable();
+        ZKUtils::start();
+    }
+
     // Lets the one-credit-per-second rule of the activity frame pass.
     void nextSecond() { h().advanceSeconds(1.05); }
 
@@ -466,6 +603,7 @@ protected:
     StripPages pages_;
     bool pagesSet_ = false;
     eng::Vec2 held_;
+    VariantReach variantReach_;
 };
 
 }  // namespace gt

@@ -80,20 +80,6 @@ protected:
         return ok;
     }
 
-    // A touch from `from` through `moves` (relative to from), ended at the last point.
-    void gesture(eng::Vec2 from, const std::vector<eng::Vec2>& moves) {
-        h().touchDown(from);
-        h().step();
-        eng::Vec2 last = from;
-        for (eng::Vec2 m : moves) {
-            last = from + m;
-            h().touchMove(last);
-            h().step();
-        }
-        h().touchUp(last);
-        h().step();
-    }
-
     // A temporary asset root that is the pack except for the files of `folder`
     // named in `replace`: each is written with the given text, or left out
     // when that text is empty.

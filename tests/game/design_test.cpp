@@ -105,82 +105,11 @@ protected:
 
     // Ends the activity as leaving it does: the layer goes and the look is written.
     void leave() {
-        h().showScene(Scene::create());
-        h().step();
         layer_ = nullptr;
-        ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
+        leaveActivity();
     }
 
     DesignWing* wing() { return layer_->wing(); }
-
-    // Opens a tool's detail panel by tapping the tool (on its page).
-    PropDetailPanle* openTool(int nest) {
-        turnTo(pageOf(nest));
-        PropDetailPanle* open = panel()->getPropDetailPanle();
-        if (!open || !open->getOwnTool() || open->getOwnTool()->getNestIdx() != nest) {
-            h().tap(worldOfTool(nest));
-            h().step();
-        }
-        // The list slides in (and scrolls in the first time) before it takes touches.
-        auto ready = [&] {
-            PropDetailPanle* p = panel()->getPropDetailPanle();
-            return p && p->getOwnTool() == panel()->toolAt(nest) && p->isShown() && p->isTouchActive() &&
-                   p->getTableView()->isTouchActive();
-        };
-        for (int k = 0; k < 40 && !ready(); ++k) h().advanceSeconds(0.1);
-        h().advanceSeconds(0.3);
-        PropDetailPanle* pdp = panel()->getPropDetailPanle();
-        EXPECT_NE(pdp, nullptr) << "tool " << nest << " opens its variants";
-        return pdp;
-    }
-
-    // Scrolls the open variant list until variant i is on screen; its cell.
-    Cell* showVariant(int i) {
-        PropDetailPanle* pdp = panel()->getPropDetailPanle();
-        if (!pdp) return nullptr;
-        CellList* table = pdp->getTableView();
-        const float cell = pdp->getCellSize().height;
-        for (float y = table->minOffset().y; y <= 0.5f; y += cell / 2) {
-            table->setOffset(Vec2(0, y));
-            h().step();
-            Cell* c = table->cellAt(i);
-            if (!c) continue;
-            const Vec2 at = c->toWorld(Vec2(45, 60));
-            const Rect view(table->parent()->toWorld(table->position()), table->viewSize());
-            if (view.contains(at) && view.contains(c->toWorld(Vec2(45, 20))) && view.contains(c->toWorld(Vec2(45, 110))))
-                return c;
-        }
-        ADD_FAILURE() << "variant " << i << " cannot be shown";
-        return nullptr;
-    }
-
-    // Taps variant i of tool `nest` in its detail panel.
-    void tapVariant(int nest, int i) {
-        ASSERT_NE(openTool(nest), nullptr);
-        Cell* c = showVariant(i);
-        ASSERT_NE(c, nullptr);
-        h().tap(c->toWorld(Vec2(45, 60)));
-        h().step();
-    }
-
-    // Pulls variant i out of the list and drops it at `to` (world).
-    void dropVariant(int nest, int i, Vec2 to) {
-        ASSERT_NE(openTool(nest), nullptr);
-        Cell* c = showVariant(i);
-        ASSERT_NE(c, nullptr);
-        const Vec2 from = c->toWorld(Vec2(45, 60));
-        h().touchDown(from);
-        h().step();
-        h().touchMove(from + Vec2(-30, 0));
-        h().step();
-        const int steps = 6;
-        for (int k = 1; k <= steps; ++k) {
-            h().touchMove(from + Vec2(-30, 0) + (to - from - Vec2(-30, 0)) * (float(k) / steps));
-            h().step();
-        }
-        h().touchUp(to);
-        h().step();
-    }
 
     // A stroke through the strip in brush mode whose colour runs from `from`
     // to `to` (world), in moves of 6 units.

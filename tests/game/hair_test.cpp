@@ -70,90 +70,16 @@ protected:
 
     // Ends the activity as leaving it does: the layer goes and the look is written.
     void leave() {
-        h().showScene(Scene::create());
-        h().step();
         layer_ = nullptr;
-        ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
+        leaveActivity();
     }
 
     void restartApp(int princess) {
-        h().restart();
-        gt::resetGameProcess();
-        MultiResolutionSupport::setMultiResolutionEnable();
-        ZKUtils::start();
+        ActivityTest::restartApp();
         DataCenterHander::setEnterModelIdx(princess);
     }
 
     HairModel* model() { return layer_->model(); }
-
-    // Opens a tool's detail panel by tapping the tool (on its page).
-    PropDetailPanle* openTool(int nest) {
-        turnTo(pageOf(nest));
-        PropDetailPanle* open = panel()->getPropDetailPanle();
-        if (!open || !open->getOwnTool() || open->getOwnTool()->getNestIdx() != nest) {
-            h().tap(worldOfTool(nest));
-            h().step();
-        }
-        // The list slides in (and scrolls in the first time) before it takes touches.
-        auto ready = [&] {
-            PropDetailPanle* p = panel()->getPropDetailPanle();
-            return p && p->getOwnTool() == panel()->toolAt(nest) && p->isShown() && p->isTouchActive() &&
-                   p->getTableView()->isTouchActive();
-        };
-        for (int k = 0; k < 40 && !ready(); ++k) h().advanceSeconds(0.1);
-        h().advanceSeconds(0.3);
-        PropDetailPanle* pdp = panel()->getPropDetailPanle();
-        EXPECT_NE(pdp, nullptr) << "tool " << nest << " opens its variants";
-        return pdp;
-    }
-
-    // Scrolls the open variant list until variant i is on screen; its cell.
-    Cell* showVariant(int i) {
-        PropDetailPanle* pdp = panel()->getPropDetailPanle();
-        if (!pdp) return nullptr;
-        CellList* table = pdp->getTableView();
-        const float cell = pdp->getCellSize().height;
-        for (float y = table->minOffset().y; y <= 0.5f; y += cell / 2) {
-            table->setOffset(Vec2(0, y));
-            h().step();
-            Cell* c = table->cellAt(i);
-            if (!c) continue;
-            const Vec2 at = c->toWorld(Vec2(45, 60));
-            const Rect view(table->parent()->toWorld(table->position()), table->viewSize());
-            if (view.contains(at) && view.contains(c->toWorld(Vec2(45, 20))) && view.contains(c->toWorld(Vec2(45, 110))))
-                return c;
-        }
-        ADD_FAILURE() << "variant " << i << " cannot be shown";
-        return nullptr;
-    }
-
-    // Taps variant i of tool `nest` in its detail panel.
-    void tapVariant(int nest, int i) {
-        ASSERT_NE(openTool(nest), nullptr);
-        Cell* c = showVariant(i);
-        ASSERT_NE(c, nullptr);
-        h().tap(c->toWorld(Vec2(45, 60)));
-        h().step();
-    }
-
-    // Pulls variant i out of the list and drops it at `to` (world).
-    void dropVariant(int nest, int i, Vec2 to) {
-        ASSERT_NE(openTool(nest), nullptr);
-        Cell* c = showVariant(i);
-        ASSERT_NE(c, nullptr);
-        const Vec2 from = c->toWorld(Vec2(45, 60));
-        h().touchDown(from);
-        h().step();
-        h().touchMove(from + Vec2(-30, 0));
-        h().step();
-        const int steps = 6;
-        for (int k = 1; k <= steps; ++k) {
-            h().touchMove(from + Vec2(-30, 0) + (to - from - Vec2(-30, 0)) * (float(k) / steps));
-            h().step();
-        }
-        h().touchUp(to);
-        h().step();
-    }
 
     // Where the pen's colour lands relative to the finger.
     Vec2 penOffset() { return gt::penOffset(model(), layer_, 1); }
@@ -198,14 +124,7 @@ TEST_F(HairTest, BuildsBackgroundModelAndPanels) {
 
 TEST_F(HairTest, WelcomeVoiceComesOneSecondLater) {
     open();
-    DataCenterHander::setEnterModelIdx(1);
-    auto* layer = dynamic_cast<HairLayer*>(MiniGameController::miniGameLayer(2));
-    ASSERT_NE(layer, nullptr);
-    layer->init();
-    layer->autorelease();
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    h().showScene(scene);
+    ASSERT_NE(gt::showAlone<HairLayer>(h(), 2, 1), nullptr);
     h().advanceSeconds(0.9);
     EXPECT_FALSE(played("Hairdo:001"));
     h().advanceSeconds(0.2);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameTestSupport.h"
 #include "app/MultiResolutionSupport.h"
@@ -33,6 +34,20 @@ inline std::string packDir() { return GAME_ASSET_PACK_DIR; }
 
 class ScreenTest : public gt::GameTest {
 protected:
+    // A touch from `from` through `moves` (relative to from), ended at the last point.
+    void gesture(eng::Vec2 from, const std::vector<eng::Vec2>& moves) {
+        h().touchDown(from);
+        h().step();
+        eng::Vec2 last = from;
+        for (eng::Vec2 m : moves) {
+            last = from + m;
+            h().touchMove(last);
+            h().step();
+        }
+        h().touchUp(last);
+        h().step();
+    }
+
     // A harness on the asset pack, set up as the game's launch sets itself up.
     eng::Harness& open(int width = 768, int height = 1152, eng::Language language = eng::Language::English,
                        const std::string& assetRoot = packDir()) {

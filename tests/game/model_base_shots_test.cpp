@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestModels.h"
 #include "home_fixture.h"
 #include "model/ModelBase.h"
 #include "panels/TrimSprite.h"
@@ -20,37 +21,18 @@ using namespace eng;
 
 namespace {
 
-class DressedModel : public ModelBase {
+class DressedModel : public gt::BuiltModel<DressedModel> {
 public:
-    static DressedModel* create(bool full) {
-        auto* m = new DressedModel(full);
-        if (!m->init()) {
-            delete m;
-            return nullptr;
-        }
-        m->autorelease();
-        return m;
-    }
     bool init() override {
         if (!ModelBase::init(full_)) return false;
-        initHat();
-        initEarring();
-        initNecklace();
-        initClothe();
-        if (full_) {
-            initShoe();
-            initDiamond();
-        }
-        int back = 0, front = 0;
-        if (!savedInt(MCP_HAIR_BACK, "hair back", &back)) back = 0;
-        if (!savedInt(MCP_HAIR_FRONT, "hair front", &front)) front = 0;
-        initHairBackRender(back, true);
-        initHairFrontRender(front, true);
+        initWorn(full_);
+        initSavedHairRenders(true);
         initHeadWear();
         return true;
     }
 
 private:
+    friend class gt::BuiltModel<DressedModel>;
     explicit DressedModel(bool full) : full_(full) {}
     bool full_;
 };

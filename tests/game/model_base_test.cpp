@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Random.h"
+#include "TestModels.h"
 #include "home_fixture.h"
 #include "model/ModelBase.h"
 #include "panels/TrimSprite.h"
@@ -31,40 +32,19 @@ constexpr float kA = 946.0f / 340.0f;
 
 // A model as the screens build theirs: the body, then the layers its
 // presentation shows, each restored from the saved look.
-class TestModel : public ModelBase {
+class TestModel : public gt::BuiltModel<TestModel> {
 public:
-    static TestModel* create(bool full, bool withHair = true) {
-        auto* m = new TestModel(full, withHair);
-        if (!m->init()) {
-            delete m;
-            return nullptr;
-        }
-        m->autorelease();
-        return m;
-    }
     bool init() override {
         if (!ModelBase::init(full_)) return false;
-        initHat();
-        initEarring();
-        initNecklace();
-        initClothe();
-        if (full_) {
-            initShoe();
-            initDiamond();
-        }
-        if (withHair_) {
-            int back = 0, front = 0;
-            if (!savedInt(MCP_HAIR_BACK, "hair back", &back)) back = 0;
-            if (!savedInt(MCP_HAIR_FRONT, "hair front", &front)) front = 0;
-            initHairBackRender(back, false);
-            initHairFrontRender(front, false);
-        }
+        initWorn(full_);
+        if (withHair_) initSavedHairRenders(false);
         initHeadWear();
         return true;
     }
 
 private:
-    TestModel(bool full, bool withHair) : full_(full), withHair_(withHair) {}
+    friend class gt::BuiltModel<TestModel>;
+    explicit TestModel(bool full, bool withHair = true) : full_(full), withHair_(withHair) {}
     bool full_;
     bool withHair_;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestModels.h"
 #include "home_fixture.h"
 #include "model/ClipSprite.h"
 #include "model/ColorSprite.h"
@@ -29,17 +30,8 @@ namespace {
 
 // A model as the makeup and hairdo activities (painting) or the dress-up and
 // prom screens (display only) build theirs.
-class PaintModel : public ModelBase {
+class PaintModel : public gt::BuiltModel<PaintModel> {
 public:
-    static PaintModel* create(bool full, bool displayOnly, bool withHair = true) {
-        auto* m = new PaintModel(full, displayOnly, withHair);
-        if (!m->init()) {
-            delete m;
-            return nullptr;
-        }
-        m->autorelease();
-        return m;
-    }
     bool init() override {
         if (!ModelBase::init(full_)) return false;
         initClothe();
@@ -54,7 +46,8 @@ public:
     }
 
 private:
-    PaintModel(bool full, bool displayOnly, bool withHair)
+    friend class gt::BuiltModel<PaintModel>;
+    PaintModel(bool full, bool displayOnly, bool withHair = true)
         : full_(full), displayOnly_(displayOnly), withHair_(withHair) {}
     bool full_, displayOnly_, withHair_;
 };

@@ -86,6 +86,13 @@ const Vec2 kBackOfHand(251, 432);
 
 class NailTest : public gt::ActivityTest {
 protected:
+    // The nails' lists are scrolled straight to a variant and touched at its cell's centre.
+    NailTest() {
+        VariantReach reach;
+        reach.centred = true;
+        setVariantReach(reach);
+    }
+
     // The magic nails cost gold: the tests own them from the start.
     static void buyMagic() { Prefs::shared().setBool("toolGold_5_4", true); }
 
@@ -106,85 +113,21 @@ protected:
 
     // Leaves the activity as the next screen does and writes the look.
     void leave() {
-        h().showScene(Scene::create());
-        h().step();
         layer_ = nullptr;
-        bind<NailLayer>(nullptr);
-        ASSERT_TRUE(DataCenterHander::saveModelInfosDic());
+        leaveActivity();
     }
 
     // Leaves, restarts the app on the same writable folder and opens the nails again.
     NailLayer* comeBack(int princess = 0) {
         leave();
-        h().restart();
-        gt::resetGameProcess();
-        MultiResolutionSupport::setMultiResolutionEnable();
-        ZKUtils::start();
+        restartApp();
         return stage(princess);
     }
 
     NailHand* hand() { return layer_->hand(); }
     Vec2 onHand(Vec2 p) { return hand()->toWorld(p); }
 
-    // Opens a tool's variants by tapping the tool on its page.
-    PropDetailPanle* openTool(int nest) {
-        turnTo(pageOf(nest));
-        PropDetailPanle* open = panel()->getPropDetailPanle();
-        if (!open || !open->getOwnTool() || open->getOwnTool()->getNestIdx() != nest) {
-            h().tap(worldOfTool(nest));
-            h().step();
-        }
-        auto ready = [&] {
-            PropDetailPanle* p = panel()->getPropDetailPanle();
-            return p && p->getOwnTool() == panel()->toolAt(nest) && p->isShown() && p->isTouchActive() &&
-                   p->getTableView()->isTouchActive();
-        };
-        for (int k = 0; k < 40 && !ready(); ++k) h().advanceSeconds(0.1);
-        h().advanceSeconds(0.3);
-        PropDetailPanle* pdp = panel()->getPropDetailPanle();
-        EXPECT_NE(pdp, nullptr) << "tool " << nest << " opens its variants";
-        return pdp;
-    }
-
-    // Scrolls the open list until variant i is wholly in view; its cell.
-    Cell* showVariant(int i) {
-        PropDetailPanle* pdp = panel()->getPropDetailPanle();
-        if (!pdp) return nullptr;
-        gt::scrollTo(pdp, i);
-        h().step();
-        Cell* c = pdp->getTableView()->cellAt(i);
-        EXPECT_NE(c, nullptr) << "variant " << i << " cannot be shown";
-        return c;
-    }
-
     PromDetailIcon* iconOf(int i) { return gt::iconOf(showVariant(i)); }
-
-    void tapVariant(int nest, int i) {
-        ASSERT_NE(openTool(nest), nullptr);
-        Cell* c = showVariant(i);
-        ASSERT_NE(c, nullptr);
-        h().tap(gt::centreOf(c));
-        h().step();
-    }
-
-    // Pulls variant i out of the list and drops it at `to` (world).
-    void dropVariant(int nest, int i, Vec2 to) {
-        ASSERT_NE(openTool(nest), nullptr);
-        Cell* c = showVariant(i);
-        ASSERT_NE(c, nullptr);
-        const Vec2 from = gt::centreOf(c);
-        h().touchDown(from);
-        h().step();
-        h().touchMove(from + Vec2(-30, 0));
-        h().step();
-        const int steps = 6;
-        for (int k = 1; k <= steps; ++k) {
-            h().touchMove(from + Vec2(-30, 0) + (to - from - Vec2(-30, 0)) * (float(k) / steps));
-            h().step();
-        }
-        h().touchUp(to);
-        h().step();
-    }
 
     // Where the chosen pen paints relative to the finger.
     Vec2 penOffset() {
@@ -279,14 +222,7 @@ TEST_F(NailTest, BuildsTheHandOnTheBottomEdgeWithEveryPieceAtItsPlace) {
 
 TEST_F(NailTest, TheWelcomeVoiceComesOneSecondLater) {
     open();
-    DataCenterHander::setEnterModelIdx(0);
-    auto* layer = dynamic_cast<NailLayer*>(MiniGameController::miniGameLayer(5));
-    ASSERT_NE(layer, nullptr);
-    layer->init();
-    layer->autorelease();
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    h().showScene(scene);
+    ASSERT_NE(gt::showAlone<NailLayer>(h(), 5, 0), nullptr);
     h().advanceSeconds(0.9);
     EXPECT_FALSE(played("Nail:001"));
     h().advanceSeconds(0.2);

@@ -10,9 +10,11 @@
 // pictures, stages::kRoundingTolerance). Another test writes contact
 // sheets of the four princesses side by side, half and full model, wearing the
 // same look, under <build>/tour/sheet/.
+#include "ActivityFixture.h"
 #include "home_fixture.h"
 
 #include "ScreenStages.h"
+#include "TestModels.h"
 
 #include <filesystem>
 #include <set>
@@ -58,27 +60,11 @@ using namespace eng;
 namespace {
 
 // A princess wearing her whole saved look, as the activities restore it.
-class SheetModel : public ModelBase {
+class SheetModel : public gt::BuiltModel<SheetModel> {
 public:
-    static SheetModel* create(bool full) {
-        auto* m = new SheetModel(full);
-        if (!m->init()) {
-            delete m;
-            return nullptr;
-        }
-        m->autorelease();
-        return m;
-    }
     bool init() override {
         if (!ModelBase::init(full_)) return false;
-        initHat();
-        initEarring();
-        initNecklace();
-        initClothe();
-        if (full_) {
-            initShoe();
-            initDiamond();
-        }
+        initWorn(full_);
         initHair(true);
         initLip(true, false);
         initEyeBrow(true, false);
@@ -90,6 +76,7 @@ public:
     }
 
 private:
+    friend class gt::BuiltModel<SheetModel>;
     explicit SheetModel(bool full) : full_(full) {}
     bool full_;
 };
@@ -129,19 +116,27 @@ protected:
     }
 
 
+    // The folder of one language's pictures at one frame, made when missing.
+    static std::string frameFolder(Language language, const home_test::Frame& f) {
+        const std::string folder =
+            std::string(TOUR_DIR) + "/" + (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
+    // The harness goes and the process state it leaves is forgotten, before the next language or frame.
+    void endFrame() {
+        harness_.reset();
+        KVAudio::sound.reset();
+        DataCenterHander::resetProcessState();
+        StartLayer::resetProcessState();
+    }
+
     // Swipes an activity's tools strip on to `page`.
     void turnTo(ToolsPanel* panel, int page) {
         for (int guard = 0; guard < 6 && panel->getCurrentPage() != page; ++guard) {
             const float dir = panel->getCurrentPage() < page ? -1.f : 1.f;
-            const Vec2 from = panel->getBgImg()->position() + Vec2(-100 * dir, 0);
-            h().touchDown(from);
-            h().step();
-            h().touchMove(from + Vec2(60 * dir, 0));
-            h().step();
-            h().touchMove(from + Vec2(150 * dir, 0));
-            h().step();
-            h().touchUp(from + Vec2(150 * dir, 0));
-            h().step();
+            gesture(panel->getBgImg()->position() + Vec2(-100 * dir, 0), {Vec2(60 * dir, 0), Vec2(150 * dir, 0)});
             h().advanceSeconds(0.3);
         }
         ASSERT_EQ(panel->getCurrentPage(), page);
@@ -149,9 +144,8 @@ protected:
 
     // Taps a tool of the strip so that its variants slide in.
     void openTool(ToolsPanel* panel, int nest) {
-        ToolSprite* tool = panel->toolAt(nest);
-        ASSERT_NE(tool, nullptr);
-        h().tap(panel->getSeledToolNestParent()->toWorld(tool->position()));
+        ASSERT_NE(panel->toolAt(nest), nullptr);
+        h().tap(gt::worldOfTool(panel, nest));
         h().advanceSeconds(1.0);
     }
 
@@ -159,10 +153,7 @@ protected:
     static void paintAcross(DesignLayer* layer, WingPenType pen, Color3B colour, Vec2 from, Vec2 to) {
         DesignWing* wing = layer->wing();
         wing->setPenType(pen, false, colour);
-        const Vec2 far(-3000, -3000);
-        wing->paintStart(layer, DesignLayer::kPenZ, far);
-        const Vec2 offset = wing->brushPoint() - far;
-        wing->removePaintPen();
+        const Vec2 offset = gt::penOffset(wing, layer, DesignLayer::kPenZ);
         const Vec2 a = wing->toWorld(from) - offset, b = wing->toWorld(to) - offset;
         wing->paintStart(layer, DesignLayer::kPenZ, a);
         const int moves = std::max(1, int(a.distance(b) / 6));
@@ -180,10 +171,8 @@ protected:
 TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
     for (Language language : {Language::English, Language::Chinese}) {
         for (const home_test::Frame& f : home_test::kFrames) {
-            const std::string folder = std::string(TOUR_DIR) + "/" +
-                                       (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            const std::string folder = frameFolder(language, f);
             SCOPED_TRACE(folder);
-            std::filesystem::create_directories(folder);
             StartLayer::resetProcessState();
             openForLaunch(f.width, f.height, language);
             ASSERT_TRUE(h().launch(std::make_unique<GameApplication>()));
@@ -306,10 +295,7 @@ TEST_F(TourTest, EveryScreenStateAtEveryFrameAndLanguage) {
             ASSERT_NE(h().find<ShareMenu>(), nullptr);
             shoot(folder, "13-activity-share");
 
-            harness_.reset();
-            KVAudio::sound.reset();
-            DataCenterHander::resetProcessState();
-            StartLayer::resetProcessState();
+            endFrame();
         }
     }
 }
@@ -325,10 +311,8 @@ TEST_F(TourTest, ThePromCycleFromTheLetterToTheGrading) {
     };
     for (const Case& c : {Case{Language::English, 1}, Case{Language::Chinese, 3}}) {
         for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
-            const std::string folder = std::string(TOUR_DIR) + "/" +
-                                       (c.language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            const std::string folder = frameFolder(c.language, f);
             SCOPED_TRACE(folder);
-            std::filesystem::create_directories(folder);
             harness_.reset();
             gt::resetGameProcess();
             StartLayer::resetProcessState();
@@ -488,20 +472,12 @@ TEST_F(TourTest, ContactSheetsOfTheFourPrincesses) {
 TEST_F(TourTest, TheNailsAtTheDesignFrameAndTheTallPhone) {
     for (Language language : {Language::English, Language::Chinese}) {
         for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
-            const std::string folder = std::string(TOUR_DIR) + "/" +
-                                       (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            const std::string folder = frameFolder(language, f);
             SCOPED_TRACE(folder);
-            std::filesystem::create_directories(folder);
             StartLayer::resetProcessState();
             open(f.width, f.height, language);
-            DataCenterHander::setEnterModelIdx(1);
-            auto* layer = dynamic_cast<NailLayer*>(MiniGameController::miniGameLayer(5));
+            auto* layer = gt::showAlone<NailLayer>(h(), 5, 1);
             ASSERT_NE(layer, nullptr);
-            layer->init();
-            layer->autorelease();
-            Scene* scene = Scene::create();
-            scene->addChild(layer);
-            h().showScene(scene);
             h().advanceSeconds(1.5);
             NailHand* hand = layer->hand();
             ASSERT_NE(hand, nullptr);
@@ -541,10 +517,7 @@ TEST_F(TourTest, TheNailsAtTheDesignFrameAndTheTallPhone) {
             h().advanceSeconds(0.5);
             shoot(folder, "23-nails-magic");
 
-            harness_.reset();
-            KVAudio::sound.reset();
-            DataCenterHander::resetProcessState();
-            StartLayer::resetProcessState();
+            endFrame();
         }
     }
 }
@@ -554,21 +527,13 @@ TEST_F(TourTest, TheNailsAtTheDesignFrameAndTheTallPhone) {
 TEST_F(TourTest, WingDesignChoosingPaintingAndStickers) {
     for (Language language : {Language::English, Language::Chinese}) {
         for (const home_test::Frame& f : {home_test::kFrames[0], home_test::kFrames[1]}) {
-            const std::string folder = std::string(TOUR_DIR) + "/" +
-                                       (language == Language::Chinese ? "zh" : "en") + "-" + f.name;
+            const std::string folder = frameFolder(language, f);
             SCOPED_TRACE(folder);
-            std::filesystem::create_directories(folder);
             StartLayer::resetProcessState();
             PropDetailPanle::resetProcessState();
             open(f.width, f.height, language);
-            DataCenterHander::setEnterModelIdx(2);
-            auto* layer = dynamic_cast<DesignLayer*>(MiniGameController::miniGameLayer(6));
+            auto* layer = gt::showAlone<DesignLayer>(h(), 6, 2);
             ASSERT_NE(layer, nullptr);
-            layer->init();
-            layer->autorelease();
-            Scene* scene = Scene::create();
-            scene->addChild(layer);
-            h().showScene(scene);
             h().advanceSeconds(1.5);
             ToolsPanel* panel = layer->toolsPanel();
             ASSERT_NE(panel, nullptr);
@@ -601,10 +566,7 @@ TEST_F(TourTest, WingDesignChoosingPaintingAndStickers) {
             EXPECT_NE(layer->trimPanel()->getTrimBanner(), nullptr) << "a touched sticker brings the banner";
             shoot(folder, "32-wing-stickers");
 
-            harness_.reset();
-            KVAudio::sound.reset();
-            DataCenterHander::resetProcessState();
-            StartLayer::resetProcessState();
+            endFrame();
         }
     }
 }
