@@ -75,6 +75,7 @@ bool Texture::initWithImage(const Image* image) {
 void Texture::findContent(const Image& image) {
     const int w = image.width(), h = image.height();
     contentBounds_ = Rect(0, 0, float(w), float(h));
+    bands_.clear();
     if (!image.hasAlpha()) {
         opaque_ = true;
         return;
@@ -84,6 +85,7 @@ void Texture::findContent(const Image& image) {
     const uint8_t* px = image.data();
     bool opaque = true;
     int minX = w, minY = h, maxX = -1, maxY = -1;
+    std::vector<Band> bands(size_t((h + kBandRows - 1) / kBandRows), Band{w, -1});
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = px + size_t(y) * size_t(w) * 4;
         int first = -1, last = -1;
@@ -100,9 +102,13 @@ void Texture::findContent(const Image& image) {
             maxX = std::max(maxX, last);
             minY = std::min(minY, y);
             maxY = y;
+            Band& b = bands[size_t(y / kBandRows)];
+            b.first = std::min(b.first, first);
+            b.last = std::max(b.last, last);
         }
     }
     opaque_ = opaque;
+    bands_ = std::move(bands);
     if (maxX < 0) contentBounds_ = Rect();
     else contentBounds_ = Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
 }
@@ -119,6 +125,7 @@ bool Texture::initEmpty(int w, int h) {
     premultiplied_ = true;
     opaque_ = false;
     contentBounds_ = Rect(0, 0, float(w), float(h));
+    bands_.clear();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     return true;
 }

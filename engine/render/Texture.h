@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 
 #include <string>
+#include <vector>
 
 #include "core/Object.h"
 #include "core/Types.h"
@@ -49,7 +50,19 @@ public:
     bool isOpaque() const { return opaque_; }
     const Rect& contentBounds() const { return contentBounds_; }
     // The caller vouches that every texel outside `bounds` is zero.
-    void setContentBounds(const Rect& bounds) { contentBounds_ = bounds; }
+    void setContentBounds(const Rect& bounds) {
+        contentBounds_ = bounds;
+        bands_.clear();
+    }
+
+    // Finer than the bounds, for uploaded images: the picture cut into bands of
+    // kBandRows texture rows, each with the columns [first, last] holding anything
+    // but transparent black (first > last: an empty band). Empty when unknown.
+    static constexpr int kBandRows = 32;
+    struct Band {
+        int first, last;
+    };
+    const std::vector<Band>& contentBands() const { return bands_; }
 
     // The texture cache's key (a resolved file path or a chosen key); empty otherwise.
     const std::string& key() const { return key_; }
@@ -66,6 +79,7 @@ private:
     bool nearestNow_ = false;  // the GL filter is nearest while smooth_ (a draw on the pixel grid)
     bool opaque_ = false;
     Rect contentBounds_;
+    std::vector<Band> bands_;
     std::string key_;
 };
 

@@ -243,6 +243,90 @@ bool Sprite::trimmed(gl::Quad& q) const {
     return true;
 }
 
+bool Sprite::banded(const gl::Quad& whole, const Affine& transform, std::vector<gl::Vertex>& tris) const {
+    // Only where the one-quad trim applies, and only under a transform without
+    // turn or shear: then every band edge is one horizontal line in target space,
+    // computed from the same numbers by the bands on either side of it, so the
+    // bands meet without gap or overlap.
+    const std::vector<Texture::Band>& bands = texture_->contentBands();
+    if (bands.empty() || rotated_ || transform.b != 0 || transform.c != 0) return false;
+    if ((blend_.dst != GL_ONE_MINUS_SRC_ALPHA && blend_.dst != GL_ONE) || gl::drawingStencil()) return false;
+    const float rx = region_.origin.x, ry = region_.origin.y;
+    const float w = region_.size.width, h = region_.size.height;
+    if (w <= 0 || h <= 0) return false;
+    const int rows = Texture::kBandRows;
+    const Rect& content = texture_->contentBounds();
+    const float cy0 = content.minY() - 1, cy1 = content.maxY() + 1;
+    const int n = int(bands.size());
+    int i0 = std::max(0, int(std::floor(ry / rows))), i1 = std::min(n - 1, int(std::ceil((ry + h) / rows)) - 1);
+    struct Kept {
+        float x0, x1, y0, y1;
+    };
+    std::vector<Kept> kept;
+    float keptArea = 0, oneArea = 0;
+    float ux0 = rx + w, ux1 = rx, uy0 = ry + h, uy1 = ry;
+    for (int i = i0; i <= i1; ++i) {
+        // Filtering reaches one texel past the content, across the band's edges
+        // too: the columns of the band and of both neighbours, a texel's margin.
+        int first = INT32_MAX, last = -1;
+        for (int j = std::max(0, i - 1); j <= std::min(n - 1, i + 1); ++j) {
+            if (bands[size_t(j)].first > bands[size_t(j)].last) continue;
+            first = std::min(first, bands[size_t(j)].first);
+            last = std::max(last, bands[size_t(j)].last);
+        }
+        if (last < 0) continue;
+        const float x0 = std::max(rx, float(first - 1)), x1 = std::min(rx + w, float(last + 2));
+        const float y0 = std::max({ry, cy0, float(i * rows)});
+        const float y1 = std::min({ry + h, cy1, float((i + 1) * rows)});
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (!kept.empty() && kept.back().x0 == x0 && kept.back().x1 == x1 && kept.back().y1 == y0)
+            kept.back().y1 = y1;  // same columns: one band
+        else
+            kept.push_back({x0, x1, y0, y1});
+        keptArea += (x1 - x0) * (y1 - y0);
+        ux0 = std::min(ux0, x0);
+        ux1 = std::max(ux1, x1);
+        uy0 = std::min(uy0, y0);
+        uy1 = std::max(uy1, y1);
+    }
+    if (kept.empty()) return false;
+    oneArea = (ux1 - ux0) * (uy1 - uy0);
+    // Worth it only when the bands leave out a good share (each one is two
+    // triangles more to set up).
+    if (kept.size() < 2 || keptArea > 0.85f * oneArea) return false;
+    auto at = [&](float a, float b) {
+        gl::Vertex v = whole.tl;
+        v.x = whole.tl.x + (whole.tr.x - whole.tl.x) * a;
+        v.y = whole.tl.y + (whole.bl.y - whole.tl.y) * b;
+        v.u = whole.tl.u + (whole.tr.u - whole.tl.u) * a;
+        v.v = whole.tl.v + (whole.bl.v - whole.tl.v) * b;
+        const Vec2 p = transform.apply({v.x, v.y});
+        v.x = p.x;
+        v.y = p.y;
+        return v;
+    };
+    tris.clear();
+    tris.reserve(kept.size() * 6);
+    for (const Kept& k : kept) {
+        float a0 = (k.x0 - rx) / w, a1 = (k.x1 - rx) / w;
+        float b0 = (k.y0 - ry) / h, b1 = (k.y1 - ry) / h;
+        if (flipH_) {
+            const float t = a0;
+            a0 = 1 - a1;
+            a1 = 1 - t;
+        }
+        if (flipV_) {
+            const float t = b0;
+            b0 = 1 - b1;
+            b1 = 1 - t;
+        }
+        const gl::Vertex tl = at(a0, b0), bl = at(a0, b1), tr = at(a1, b0), br = at(a1, b1);
+        // The two triangles of the strip tl, bl, tr, br.
+        for (const gl::Vertex& v : {tl, bl, tr, bl, tr, br}) tris.push_back(v);
+    }
+    return true;
+}
+
 Rect Sprite::contentBounds() const {
     if (!texture_ || rotated_) return bounds();
     const Rect& c = texture_->contentBounds();
@@ -293,12 +377,15 @@ void Sprite::draw(const Affine& transform) {
     // the projection alone and stays the same from one sprite to the next (no
     // uniform upload per sprite, which the software rasterizer pays dearly for).
     gl::Quad q = quad();
+    const gl::Quad whole = q;
+    bool opaqueDraw = false;
     if (!alphaTest && gl::fastPaths()) {
         // An opaque picture at full opacity over "premultiplied over" replaces
         // what lies under it: the same pixels without the blending.
-        if (blend_ == gl::BlendFunc::kPremultiplied && texture_->isOpaque() && q.tl.a == 255)
+        if (blend_ == gl::BlendFunc::kPremultiplied && texture_->isOpaque() && q.tl.a == 255) {
             gl::setBlend(gl::BlendFunc::kReplace);
-        else if (!trimmed(q))
+            opaqueDraw = true;
+        } else if (!trimmed(q))
             return;  // nothing of the picture shows
     }
     for (gl::Vertex* v : {&q.tl, &q.bl, &q.tr, &q.br}) {
@@ -306,11 +393,22 @@ void Sprite::draw(const Affine& transform) {
         v->x = w.x;
         v->y = w.y;
     }
-    gl::bindTexture(texture_.get(), !alphaTest && gl::fastPaths() && texture_->isSmooth() && onPixelGrid(q));
+    const bool onGrid = !alphaTest && gl::fastPaths() && texture_->isSmooth() && onPixelGrid(q);
+    gl::bindTexture(texture_.get(), onGrid);
     gl::setModelView(Affine());
     p->setStandardUniforms();
     if (alphaTest) p->setUniform1f("u_alphaThreshold", threshold);
+    // Large pictures of irregular shape (the princess's body): the empty corners
+    // of their bounds are left out band by band. Sampling on the pixel grid
+    // (on the grid, pixel centres sample texel centres, half a texel from any
+    // rounding that the split could bring) stays the same.
+    static thread_local std::vector<gl::Vertex> tris;
+    if (!alphaTest && !opaqueDraw && gl::fastPaths() && banded(whole, transform, tris)) {
+        gl::drawVertices(GL_TRIANGLES, tris.data(), int(tris.size()));
+        return;
+    }
     gl::drawQuad(q);
 }
 
 }  // namespace eng
+

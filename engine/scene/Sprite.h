@@ -76,6 +76,10 @@ protected:
     // that holds anything but transparent black, when drawing only that part
     // leaves the same pixels. False when nothing of the picture would show.
     bool trimmed(gl::Quad& q) const;
+    // The same narrowing band by band (the texture's content bands), for a quad
+    // already trimmed by trimmed(): fills `tris` with target-space triangles and
+    // returns true when that draws fewer pixels than the one quad.
+    bool banded(const gl::Quad& whole, const Affine& transform, std::vector<gl::Vertex>& tris) const;
     // True when a quad in target space puts every texel on one whole pixel.
     bool onPixelGrid(const gl::Quad& q) const;
 

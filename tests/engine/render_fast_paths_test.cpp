@@ -184,6 +184,60 @@ TEST_F(FastPathsTest, SpritesDrawTheSamePixelsTrimmedOrUnblendedAsDrawnPlainly) 
     }
 }
 
+TEST_F(FastPathsTest, TallPicturesOfIrregularShapeAreDrawnBandByBandWithTheSamePixels) {
+    Scene* scene = stage();
+    // A wedge 64 x 256: row y holds y / 4 + 1 texels from the left, half
+    // translucent at its edge, so each band of rows is wider than the one above.
+    Retained<Texture> wedge = texture(64, 256, [](int x, int y) {
+        if (x > y / 4) return Color4B(0, 0, 0, 0);
+        return Color4B(uint8_t(40 + y / 2), 180, uint8_t(4 * x), uint8_t(x == y / 4 ? 120 : 255));
+    });
+    ASSERT_EQ(wedge->contentBands().size(), 8u);
+    EXPECT_EQ(wedge->contentBands()[0].first, 0);
+    EXPECT_EQ(wedge->contentBands()[0].last, 7);
+    EXPECT_EQ(wedge->contentBands()[7].last, 63);
+    const struct {
+        const char* name;
+        Vec2 at;
+        float scale, rotation;
+        bool flipH, flipV;
+        uint8_t opacity;
+        Color3B colour;
+        Rect region;  // empty: the whole picture
+        bool narrower;  // the bands cover clearly less than the one quad
+    } cases[] = {
+        {"scaled down", {32, 32}, 0.25f, 0, false, false, 255, Color3B(), Rect(), true},
+        {"between pixels", {30.3f, 31.7f}, 0.25f, 0, false, false, 255, Color3B(), Rect(), true},
+        {"flipped both ways", {33.6f, 30.2f}, 0.25f, 0, true, true, 255, Color3B(), Rect(), true},
+        {"faded and tinted", {32, 32}, 0.25f, 0, true, false, 150, Color3B(90, 200, 255), Rect(), true},
+        {"a region cutting the bands", {32, 32}, 0.3f, 0, false, true, 255, Color3B(), Rect(3, 41, 50, 150), false},
+        {"on the pixel grid", {32, 32}, 1, 0, false, false, 255, Color3B(), Rect(), false},
+        {"on the grid, flipped", {31, 40}, 1, 0, true, true, 255, Color3B(), Rect(), false},
+        {"turned (one quad)", {32, 32}, 0.25f, 27, false, false, 255, Color3B(), Rect(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* s = Sprite::createWithTexture(wedge.get());
+        if (c.region.size.width > 0) s->setTextureRegion(c.region);
+        s->setPosition(c.at);
+        s->setScale(c.scale);
+        s->setRotation(c.rotation);
+        s->setFlipH(c.flipH);
+        s->setFlipV(c.flipV);
+        s->setOpacity(c.opacity);
+        s->setColor(c.colour);
+        scene->addChild(s);
+        double fastArea = 0, plainArea = 0;
+        Retained<Image> fast = draw(true, &fastArea);
+        Retained<Image> plain = draw(false, &plainArea);
+        ASSERT_TRUE(fast && plain);
+        EXPECT_EQ(largestDifference(*fast, *plain), 0);
+        EXPECT_LE(fastArea, plainArea + 0.01);
+        if (c.narrower) EXPECT_LT(fastArea - 64 * 64, (plainArea - 64 * 64) * 0.8) << "drawn band by band";
+        s->removeFromParent();
+    }
+}
+
 TEST_F(FastPathsTest, ThePictureCacheStandsInForItsSourcesOnTheScreenOnly) {
     Scene* scene = stage();
     Node* holder = Node::create();
