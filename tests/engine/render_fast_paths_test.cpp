@@ -51,6 +51,23 @@ protected:
         });
     }
 
+    // A sprite of `tex` placed as a table case says (position, scale, turn,
+    // flips, opacity, tint, region), added to `scene`.
+    template <class Case>
+    static Sprite* placed(Scene* scene, Texture* tex, const Case& c) {
+        Sprite* s = Sprite::createWithTexture(tex);
+        if (c.region.size.width > 0) s->setTextureRegion(c.region);
+        s->setPosition(c.at);
+        s->setScale(c.scale);
+        s->setRotation(c.rotation);
+        s->setFlipH(c.flipH);
+        s->setFlipV(c.flipV);
+        s->setOpacity(c.opacity);
+        s->setColor(c.colour);
+        scene->addChild(s);
+        return s;
+    }
+
     // A scene on a striped backdrop (so blending shows), as the running scene.
     Scene* stage() {
         // One design unit a pixel.
@@ -162,24 +179,16 @@ TEST_F(FastPathsTest, SpritesDrawTheSamePixelsTrimmedOrUnblendedAsDrawnPlainly) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Sprite* s = Sprite::createWithTexture(c.tex);
-        if (c.region.size.width > 0) s->setTextureRegion(c.region);
-        s->setPosition(c.at);
-        s->setScale(c.scale);
-        s->setRotation(c.rotation);
-        s->setFlipH(c.flipH);
-        s->setFlipV(c.flipV);
-        s->setOpacity(c.opacity);
-        s->setColor(c.colour);
-        scene->addChild(s);
+        Sprite* s = placed(scene, c.tex, c);
         double fastArea = 0, plainArea = 0;
         Retained<Image> fast = draw(true, &fastArea);
         Retained<Image> plain = draw(false, &plainArea);
         ASSERT_TRUE(fast && plain);
         EXPECT_EQ(largestDifference(*fast, *plain), 0);
         EXPECT_LE(fastArea, plainArea + 0.01);
-        if (c.tex == b.get() && c.region.size.width == 0)
+        if (c.tex == b.get() && c.region.size.width == 0) {
             EXPECT_LT(fastArea - 64 * 64, (plainArea - 64 * 64) * 0.6) << "the blob's quad is trimmed";
+        }
         s->removeFromParent();
     }
 }
@@ -217,23 +226,16 @@ TEST_F(FastPathsTest, TallPicturesOfIrregularShapeAreDrawnBandByBandWithTheSameP
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Sprite* s = Sprite::createWithTexture(wedge.get());
-        if (c.region.size.width > 0) s->setTextureRegion(c.region);
-        s->setPosition(c.at);
-        s->setScale(c.scale);
-        s->setRotation(c.rotation);
-        s->setFlipH(c.flipH);
-        s->setFlipV(c.flipV);
-        s->setOpacity(c.opacity);
-        s->setColor(c.colour);
-        scene->addChild(s);
+        Sprite* s = placed(scene, wedge.get(), c);
         double fastArea = 0, plainArea = 0;
         Retained<Image> fast = draw(true, &fastArea);
         Retained<Image> plain = draw(false, &plainArea);
         ASSERT_TRUE(fast && plain);
         EXPECT_EQ(largestDifference(*fast, *plain), 0);
         EXPECT_LE(fastArea, plainArea + 0.01);
-        if (c.narrower) EXPECT_LT(fastArea - 64 * 64, (plainArea - 64 * 64) * 0.8) << "drawn band by band";
+        if (c.narrower) {
+            EXPECT_LT(fastArea - 64 * 64, (plainArea - 64 * 64) * 0.8) << "drawn band by band";
+        }
         s->removeFromParent();
     }
 }
