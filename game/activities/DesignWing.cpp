@@ -543,13 +543,8 @@ bool DesignWing::setPenType(WingPenType type, bool eraser, Color3B colour) {
     penColour_ = colour;
     const ModelBase::PenStyle* style = ModelBase::wingPenStyle(int(type));
     if (!style) return true;
-    ColorSprite* brush = ColorSprite::create(style->brush);
-    if (!brush) {
-        log::tagged(log::Level::Error, kTag, "pen %d: the brush \"%s\" cannot be loaded; no pen chosen", style->type,
-                    style->brush);
-        return false;
-    }
-    brush->setScale(style->brushScale);
+    ColorSprite* brush = ModelBase::createPenBrush(*style, kTag);
+    if (!brush) return false;
     brush_ = brush;
     penStyle_ = style;
     return true;

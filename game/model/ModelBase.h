@@ -285,6 +285,9 @@ public:
         eng::Node* nozzle = nullptr;
     };
     static PenSprite createPenSprite(const PenStyle& style, bool eraser, eng::Color3B colour);
+    // The brush a pen stamps with, at its scale; null with an error under `tag`
+    // when its picture cannot be loaded.
+    static ColorSprite* createPenBrush(const PenStyle& style, const char* tag);
     static eng::Vec2 brushPointOf(const PenSprite& pen, bool eraser);
     static void restartBrushEffect(eng::Node* host, eng::Node*& effect, eng::Vec2 point, eng::Vec2 spread);
 

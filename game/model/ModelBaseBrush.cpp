@@ -79,16 +79,22 @@ bool ModelBase::setPen(const PenStyle* style, bool eraser, Color3B colour, int s
     penColour_ = colour;
     penShape_ = shape;
     if (!style) return true;
-    ColorSprite* brush = ColorSprite::create(style->brush);
-    if (!brush) {
-        log::tagged(log::Level::Error, kTag, "pen %d: the brush \"%s\" cannot be loaded; no pen chosen", style->type,
-                    style->brush);
-        return false;
-    }
-    brush->setScale(style->brushScale);
+    ColorSprite* brush = createPenBrush(*style, kTag);
+    if (!brush) return false;
     brush_ = brush;
     pen_ = style;
     return true;
+}
+
+ColorSprite* ModelBase::createPenBrush(const PenStyle& style, const char* tag) {
+    ColorSprite* brush = ColorSprite::create(style.brush);
+    if (!brush) {
+        log::tagged(log::Level::Error, tag, "pen %d: the brush \"%s\" cannot be loaded; no pen chosen", style.type,
+                    style.brush);
+        return nullptr;
+    }
+    brush->setScale(style.brushScale);
+    return brush;
 }
 
 const ModelBase::PenStyle* ModelBase::wingPenStyle(int penType) {
